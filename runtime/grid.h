@@ -1,0 +1,197 @@
+// The grid control's table model: cell texts, row heights, column widths, alignment,
+// selection, focus cell and design settings. It never calls Windows; a view learns of
+// changes through GridObserver.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The colours and switches a grid is designed with. The tool never changes them.
+struct GridDesign {
+    int32_t rowHeight = 24;     // 行高
+    int32_t columnWidth = 50;   // 列宽
+    bool editable = true;       // 是否可编辑
+    bool blockSelection = true; // 允许选择块
+    bool resizeRows = true;     // 允许调整行高
+    bool resizeColumns = true;  // 允许调整列宽
+    uint32_t lineColor = 0xC0C0C0;       // 0xRRGGBB
+    uint32_t backgroundColor = 0xFFFFFF;
+    uint32_t textColor = 0x000000;
+    uint32_t focusTextColor = 0x000000;
+    uint32_t selectionBackground = 0x316AC5;
+    uint32_t selectionTextColor = 0x000000;
+};
+
+// Width of an appended column: its empty heading plus a 9-pixel margin on each side.
+inline constexpr int32_t kAppendedColumnWidth = 18;
+
+enum class CellAlignment : uint8_t { Left, Centred };
+
+struct CellPosition {
+    int32_t row = -1;
+    int32_t column = -1;
+    friend bool operator==(CellPosition, CellPosition) = default;
+};
+
+// What a view needs to hear from its model. Calls arrive on the thread that changes the model.
+class GridObserver {
+public:
+    virtual ~GridObserver() = default;
+    // Cells, sizes or selection changed: repaint. Coalesced by Grid::BatchUpdate.
+    virtual void GridChanged() = 0;
+    // The cell should be scrolled into view.
+    virtual void ScrollIntoView(CellPosition cell) = 0;
+    // 光标位置改变: the focus cell moved to another cell.
+    virtual void FocusChanged(CellPosition focus) = 0;
+};
+
+// A cell's text in 16 bytes: short texts inline, longer ones on the heap.
+class CellText {
+public:
+    CellText() noexcept { Clear(); }
+    explicit CellText(std::string_view text) : CellText() { Assign(text); }
+    CellText(const CellText& other) : CellText() { Assign(other.View()); }
+    CellText(CellText&& other) noexcept;
+    CellText& operator=(const CellText& other);
+    CellText& operator=(CellText&& other) noexcept;
+    ~CellText() { Release(); }
+
+    void Assign(std::string_view text);
+    std::string_view View() const noexcept;
+
+private:
+    static constexpr size_t kInline = 15;
+    static constexpr unsigned char kHeapTag = 0xFF;
+    void Clear() noexcept;
+    void Release() noexcept;
+    bool OnHeap() const noexcept { return static_cast<unsigned char>(bytes_[kInline]) == kHeapTag; }
+
+    // Inline: bytes_[15] holds the length (0..15). Heap: a pointer, a 32-bit length, the tag.
+    alignas(8) char bytes_[16];
+};
+static_assert(sizeof(CellText) == 16);
+
+class Grid {
+public:
+    explicit Grid(GridDesign design = {});
+    Grid(const Grid&) = delete;
+    Grid& operator=(const Grid&) = delete;
+
+    const GridDesign& Design() const { return design_; }
+    void SetObserver(GridObserver* observer) { observer_ = observer; }
+
+    // The most cells the grid will hold; growing past it throws std::bad_alloc before
+    // anything is allocated or changed.
+    int64_t CellBudget() const { return cellBudget_; }
+    void SetCellBudget(int64_t cells) { cellBudget_ = cells; }
+    static constexpr int64_t kDefaultCellBudget = int64_t{1} << 26;
+
+    // 行数 and 列数.
+    int32_t RowCount() const { return rows_; }
+    int32_t ColumnCount() const { return columns_; }
+    bool Contains(int64_t row, int64_t column) const {
+        return row >= 0 && row < rows_ && column >= 0 && column < columns_;
+    }
+
+    // A copy of the cell's text; nullopt (the boolean false) outside the grid.
+    std::optional<std::string> GetCellData(int32_t row, int32_t column) const;
+    // The same without a copy; valid until the grid next changes.
+    std::optional<std::string_view> CellView(int64_t row, int64_t column) const;
+    // Kind 1 stores the text exactly. Any other kind, or a position outside the grid: false.
+    bool SetCellData(int32_t row, int32_t column, int kind, std::string_view text);
+    static constexpr int kPlainCell = 1;
+
+    // Append one empty row at the bottom / column at the right; always true.
+    bool InsertRow();
+    bool InsertColumn();
+    // The same as that many single appends, in one step.
+    void InsertRows(int64_t count);
+    void InsertColumns(int64_t count);
+    // Remove a row / column; false and no change outside the grid.
+    bool DeleteRow(int32_t row);
+    bool DeleteColumn(int32_t column);
+    // The same as count deletions at first, in one step; count is cut to what is there.
+    void DeleteRows(int32_t first, int32_t count);
+    void DeleteColumns(int32_t first, int32_t count);
+
+    // Empties every cell at the current size and restores the design settings.
+    void ResetToDesign();
+
+    int32_t RowHeight(int32_t row) const { return rowHeights_[row]; }
+    int32_t ColumnWidth(int32_t column) const { return columnWidths_[column]; }
+    CellAlignment Alignment(int32_t column) const { return alignments_[column]; }
+    // Exactly the given width; false for a column outside the grid or a negative width.
+    bool SetColumnWidth(int32_t column, int32_t width);
+    // The user dragging a row border; false outside the grid or for a negative height.
+    bool SetRowHeight(int32_t row, int32_t height);
+
+    // Selection.
+    void SelectRange(int32_t row1, int32_t column1, std::optional<int32_t> row2 = std::nullopt,
+                     std::optional<int32_t> column2 = std::nullopt);
+    bool IsSelected(int64_t row, int64_t column) const;
+    bool HasSelection() const { return selectedCount_ > 0; }
+    void Deselect(int32_t row, int32_t column);
+    void ClearSelection();
+    // Least and greatest row and column over the selected cells: {first, last}.
+    std::optional<std::pair<CellPosition, CellPosition>> SelectionBounds() const;
+
+    // Focus cell.
+    void MoveFocus(int32_t row, int32_t column);
+    std::optional<CellPosition> Focus() const { return focus_; }
+
+    // The view's scroll offsets in pixels, kept here because the paste starts from them.
+    int64_t ScrollX() const { return scrollX_; }
+    int64_t ScrollY() const { return scrollY_; }
+    void SetScroll(int64_t x, int64_t y) { scrollX_ = x, scrollY_ = y; }
+
+    // While one is alive, change notices are held back; one notice follows at the end.
+    class BatchUpdate {
+    public:
+        explicit BatchUpdate(Grid& grid) : grid_(grid) { ++grid_.batchDepth_; }
+        BatchUpdate(const BatchUpdate&) = delete;
+        BatchUpdate& operator=(const BatchUpdate&) = delete;
+        ~BatchUpdate();
+
+    private:
+        Grid& grid_;
+    };
+
+private:
+    // Rows live in chunks of a power-of-two number of rows, so appending never moves cells.
+    static constexpr int kChunkCellsLog2 = 16;
+    CellText& Cell(int64_t row, int64_t column) const;
+    static int ChunkRowsLog2(int32_t columns);
+    void EnsureRowCapacity(int64_t rows);
+    template <class SourceOf>
+    void Reshape(int32_t newColumns, SourceOf sourceOf);
+    void CheckBudget(int64_t rows, int64_t columns) const;
+    void MoveFocusAfterDeletion();
+    void Changed();
+    size_t BitIndex(int64_t row, int64_t column) const {
+        return static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column);
+    }
+    void ClearSelectionBits();
+
+    GridDesign design_;
+    GridObserver* observer_ = nullptr;
+    int64_t cellBudget_ = kDefaultCellBudget;
+    int32_t rows_ = 0;
+    int32_t columns_ = 0;
+    int chunkRowsLog2_ = 0;
+    std::vector<std::unique_ptr<CellText[]>> chunks_;
+    std::vector<int32_t> rowHeights_;
+    std::vector<int32_t> columnWidths_;
+    std::vector<CellAlignment> alignments_;
+    // One bit a cell, row by row; empty while nothing is selected.
+    std::vector<uint64_t> selection_;
+    int64_t selectedCount_ = 0;
+    std::optional<CellPosition> focus_;
+    int64_t scrollX_ = 0;
+    int64_t scrollY_ = 0;
+    int batchDepth_ = 0;
+    bool changedInBatch_ = false;
+};

@@ -1,0 +1,36 @@
+// Byte-string operations over texts in the ANSI code page (GBK on the users' machines).
+// Every rule here works on bytes; no text is ever decoded into characters.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A byte from 0x80 up starts a two-byte character together with the byte after it.
+constexpr bool IsLeadByte(unsigned char byte) { return byte >= 0x80; }
+
+// Space, TAB, LF, VT, FF and CR.
+constexpr bool IsWhiteSpaceByte(unsigned char byte) {
+    return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
+// A setting's text as a 32-bit integer: full-width forms folded first, then leading white
+// space, one sign and decimal digits. No digits give 0; a run beyond the range saturates.
+int32_t ToInteger(std::string_view text);
+
+// 1-based position of the first occurrence of pattern that begins at or after byte start
+// and lies wholly inside data; -1 when there is none. Bytes are compared one by one.
+int64_t FindBytes(std::string_view data, std::string_view pattern, int64_t start = 1);
+
+// The first (last) n bytes of data; n beyond the length takes all of it, n below 1 none.
+std::string LeftBytes(std::string_view data, int64_t n);
+std::string RightBytes(std::string_view data, int64_t n);
+
+// text with occurrences of find replaced, an occurrence being looked for only where a
+// character starts under the double-byte reading. start is 1-based (omitted: the first
+// byte), count limits the replacements (omitted: all). A lead byte alone at the very end
+// of the text is dropped.
+std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement,
+                        std::optional<int64_t> start = std::nullopt,
+                        std::optional<int64_t> count = std::nullopt, bool caseSensitive = false);

@@ -1,0 +1,253 @@
+#include "tool/column_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+GridDesign RawDesign() { return GridDesign{.columnWidth = 50}; }
+GridDesign ResultDesign() { return GridDesign{.columnWidth = 30}; }
+
+void Load(Grid& grid, const Table& table) {
+    RebuildGrid(grid, static_cast<int32_t>(table.size()), static_cast<int32_t>(table[0].size()), 0,
+                false);
+    for (size_t r = 0; r < table.size(); ++r) {
+        for (size_t c = 0; c < table[r].size(); ++c) {
+            grid.SetCellData(static_cast<int32_t>(r), static_cast<int32_t>(c), Grid::kPlainCell,
+                             table[r][c]);
+        }
+    }
+}
+
+Table Read(const Grid& grid) {
+    Table table(static_cast<size_t>(grid.RowCount()));
+    for (int32_t r = 0; r < grid.RowCount(); ++r) {
+        for (int32_t c = 0; c < grid.ColumnCount(); ++c) table[r].push_back(*grid.GetCellData(r, c));
+    }
+    return table;
+}
+
+// A layout run with fixed window settings, counting how often each is read.
+struct Layout {
+    Grid raw{RawDesign()};
+    Grid result{ResultDesign()};
+    int32_t width = 40;
+    bool fill = true;
+    int widthReads = 0;
+    int fillReads = 0;
+    LayoutSettings settings{[this] { return ++widthReads, width; },
+                            [this] { return ++fillReads, fill; }};
+
+    Table Run(const Table& table, int32_t groups, int32_t rowsPerPage, int32_t breakColumn) {
+        Load(raw, table);
+        BuildColumnLayout(raw, result, settings, groups, rowsPerPage, breakColumn);
+        return Read(result);
+    }
+};
+
+const Table kWorkedExample = {{"k", "v"}, {"x", "1"}, {"x", "2"}, {"x", "3"},
+                              {"x", "4"}, {"y", "5"}, {"y", "6"}, {"z", "7"}};
+
+TEST(ColumnLayout, WorkedExampleFillsAPageCutShortInItsFirstGroup) {
+    Layout layout;
+    Table expected = {{"k", "v", "", "k", "v"}, {"x", "1", "", "x", "4"}, {"x", "2", "", "", ""},
+                      {"x", "3", "", "", ""},   {"y", "5", "", "", ""},   {"y", "6", "", "", ""},
+                      {"", "", "", "", ""},     {"z", "7", "", "", ""}};
+    EXPECT_EQ(layout.Run(kWorkedExample, 2, 3, 1), expected);
+    EXPECT_EQ(layout.widthReads, 1);
+    EXPECT_EQ(layout.fillReads, 1);  // only the break in group 0 of page 2 reads it
+}
+
+TEST(ColumnLayout, WorkedExampleWithoutFilling) {
+    Layout layout;
+    layout.fill = false;
+    Table expected = {{"k", "v", "", "k", "v"}, {"x", "1", "", "x", "4"}, {"x", "2", "", "", ""},
+                      {"x", "3", "", "", ""},   {"y", "5", "", "", ""},   {"y", "6", "", "", ""},
+                      {"z", "7", "", "", ""}};
+    EXPECT_EQ(layout.Run(kWorkedExample, 2, 3, 1), expected);
+}
+
+struct LayoutCase {
+    const char* name;
+    Table raw;
+    int32_t groups;
+    int32_t rowsPerPage;
+    int32_t breakColumn;
+    bool fill;
+    Table expected;
+};
+
+class ColumnLayoutCases : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ColumnLayoutCases, LaysOut) {
+    const LayoutCase& c = GetParam();
+    Layout layout;
+    layout.fill = c.fill;
+    EXPECT_EQ(layout.Run(c.raw, c.groups, c.rowsPerPage, c.breakColumn), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColumnLayoutCases,
+    testing::Values(
+        LayoutCase{"DownThenAcross",
+                   {{"t"}, {"a"}, {"b"}, {"c"}, {"d"}}, 2, 2, 0, true,
+                   {{"t", "", "t"}, {"a", "", "c"}, {"b", "", "d"}}},
+        LayoutCase{"AFifthRowStartsAPage",
+                   {{"t"}, {"a"}, {"b"}, {"c"}, {"d"}, {"e"}}, 2, 2, 0, true,
+                   {{"t", "", "t"}, {"a", "", "c"}, {"b", "", "d"}, {"e", "", ""}}},
+        LayoutCase{"TitleRowAlone", {{"h1", "h2"}}, 2, 46, 0, true, {{"h1", "h2", "", "h1", "h2"}}},
+        LayoutCase{"OneColumnThreeGroups",
+                   {{"t"}, {"a"}, {"b"}, {"c"}}, 3, 1 /* below 2: 46 */, 0, true,
+                   {{"t", "", "t", "", "t"}, {"a", "", "", "", ""}, {"b", "", "", "", ""},
+                    {"c", "", "", "", ""}}},
+        LayoutCase{"GroupsBelowTwoGiveTwo",
+                   {{"t"}, {"a"}, {"b"}, {"c"}}, -3, 2, 0, true,
+                   {{"t", "", "t"}, {"a", "", "c"}, {"b", "", ""}}},
+        LayoutCase{"OneDataRow", {{"t", "u"}, {"a", "b"}}, 2, 46, 0, true,
+                   {{"t", "u", "", "t", "u"}, {"a", "b", "", "", ""}}},
+        // A break in group 1 keeps the page's full length from group 0 and adds no rows.
+        LayoutCase{"BreakInGroupOne",
+                   {{"t"}, {"a"}, {"a"}, {"a"}, {"b"}, {"b"}}, 2, 2, 1, true,
+                   {{"t", "", "t"}, {"a", "", "a"}, {"a", "", ""}, {"b", "", ""}, {"b", "", ""}}},
+        // The data running out in group 1 leaves the rest of that group empty, unfilled.
+        LayoutCase{"DataEndsInGroupOne",
+                   {{"t"}, {"a"}, {"a"}, {"a"}}, 3, 2, 0, true,
+                   {{"t", "", "t", "", "t"}, {"a", "", "a", "", ""}, {"a", "", "", "", ""}}},
+        LayoutCase{"BreakAtEveryRowWithFilling",
+                   {{"t"}, {"a"}, {"b"}, {"c"}}, 2, 3, 1, true,
+                   {{"t", "", "t"}, {"a", "", ""}, {"", "", ""}, {"", "", ""},
+                    {"b", "", ""}, {"", "", ""}, {"", "", ""}, {"c", "", ""}}},
+        LayoutCase{"BreakInGroupZeroWithoutFilling",
+                   {{"t"}, {"a"}, {"b"}, {"b"}}, 2, 3, 1, false,
+                   {{"t", "", "t"}, {"a", "", ""}, {"b", "", ""}, {"b", "", ""}}},
+        // Letter case matters; an empty cell after a full one is a change, two empty are not.
+        LayoutCase{"BreakTestIsByteExact",
+                   {{"t", "k"}, {"1", "a"}, {"2", "A"}, {"3", ""}, {"4", ""}}, 2, 3, 2, false,
+                   {{"t", "k", "", "t", "k"}, {"1", "a", "", "", ""}, {"2", "A", "", "", ""},
+                    {"3", "", "", "", ""}, {"4", "", "", "", ""}}},
+        LayoutCase{"BreakColumnBeyondTheTable",
+                   {{"t"}, {"a"}, {"b"}, {"c"}}, 2, 2, 5, true,
+                   {{"t", "", "t"}, {"a", "", "c"}, {"b", "", ""}}},
+        LayoutCase{"NegativeBreakColumn",
+                   {{"t"}, {"a"}, {"b"}, {"c"}}, 2, 2, -1, true,
+                   {{"t", "", "t"}, {"a", "", "c"}, {"b", "", ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ColumnLayout, GivesEveryColumnAWidthAboveOne) {
+    for (int32_t width : {0, 1, -5, 2, 40}) {
+        Layout layout;
+        layout.width = width;
+        layout.Run({{"a", "b"}, {"c", "d"}}, 2, 46, 0);
+        ASSERT_EQ(layout.result.ColumnCount(), 5);
+        for (int32_t c = 0; c < 5; ++c) {
+            int32_t expected = width > 1 ? width : (c == 0 ? 30 : kAppendedColumnWidth);
+            EXPECT_EQ(layout.result.ColumnWidth(c), expected) << "width " << width << " column " << c;
+        }
+    }
+}
+
+TEST(ColumnLayout, WipesAnEarlierResultAndLeavesTheRawGridAlone) {
+    Layout layout;
+    Load(layout.result, Table(20, std::vector<std::string>(12, "old")));
+    layout.result.MoveFocus(3, 3);
+    layout.result.SelectRange(0, 0, 5, 5);
+    Table raw = {{"t", "u"}, {"a", "b"}, {"c", "d"}, {"e", "f"}};
+    Load(layout.raw, raw);
+    layout.raw.MoveFocus(1, 1);
+    BuildColumnLayout(layout.raw, layout.result, layout.settings, 2, 2, 0);
+    Table expected = {{"t", "u", "", "t", "u"}, {"a", "b", "", "e", "f"}, {"c", "d", "", "", ""}};
+    EXPECT_EQ(Read(layout.result), expected);
+    EXPECT_FALSE(layout.result.HasSelection());
+    EXPECT_FALSE(layout.result.Focus());
+    EXPECT_EQ(Read(layout.raw), raw);
+    EXPECT_EQ(layout.raw.Focus(), (CellPosition{1, 1}));
+}
+
+TEST(ColumnLayout, DefaultsForOmittedSettings) {
+    Layout layout;
+    Table raw(60, std::vector<std::string>{"v"});
+    Load(layout.raw, raw);
+    BuildColumnLayout(layout.raw, layout.result, layout.settings);
+    // Two groups, 46 rows a page, no breaks: 59 data rows give 46 rows, then 13 in group 1.
+    EXPECT_EQ(layout.result.ColumnCount(), 3);
+    EXPECT_EQ(layout.result.RowCount(), 47);
+    EXPECT_EQ(layout.result.GetCellData(13, 2), "v");
+    EXPECT_EQ(layout.result.GetCellData(14, 2), "");
+}
+
+TEST(ColumnLayout, TooLargeAResultThrowsAndLeavesValidGrids) {
+    Layout layout;
+    Table raw = {{"t", "u"}, {"a", "b"}, {"c", "d"}};
+    Load(layout.raw, raw);
+    layout.result.SetCellBudget(1000);
+    // Too wide a title row.
+    EXPECT_THROW(BuildColumnLayout(layout.raw, layout.result, layout.settings, 32767, 46, 0),
+                 std::bad_alloc);
+    // Too many blank rows.
+    EXPECT_THROW(BuildColumnLayout(layout.raw, layout.result, layout.settings, 2, 32767, 1),
+                 std::bad_alloc);
+    // Columns beyond 32 bits.
+    EXPECT_THROW(BuildColumnLayout(layout.raw, layout.result, layout.settings, INT32_MAX, 46, 0),
+                 std::bad_alloc);
+    EXPECT_GE(layout.result.RowCount(), 1);
+    EXPECT_GE(layout.result.ColumnCount(), 1);
+    EXPECT_EQ(Read(layout.raw), raw);
+    // The grid still works afterwards.
+    BuildColumnLayout(layout.raw, layout.result, layout.settings, 2, 46, 0);
+    EXPECT_EQ(layout.result.RowCount(), 3);
+}
+
+TEST(RebuildGrid, EmptiesAFullGridAndSizesIt) {
+    Grid grid(RawDesign());
+    Load(grid, Table(10, std::vector<std::string>(7, "x")));
+    grid.SetColumnWidth(3, 99);
+    grid.SetRowHeight(1, 60);
+    grid.MoveFocus(9, 6);
+    grid.SelectRange(2, 2, 5, 5);
+    RebuildGrid(grid, 2, 2, 40, true);
+    EXPECT_EQ(Read(grid), (Table{{"", ""}, {"", ""}}));
+    EXPECT_EQ(grid.ColumnWidth(0), 40);
+    EXPECT_EQ(grid.ColumnWidth(1), 40);
+    EXPECT_EQ(grid.RowHeight(0), 24);
+    EXPECT_EQ(grid.RowHeight(1), 24);
+    EXPECT_FALSE(grid.HasSelection());
+    EXPECT_FALSE(grid.Focus());
+}
+
+struct RebuildCase {
+    int32_t rows, cols, width;
+    bool setWidth;
+    int32_t expectedRows, expectedCols;
+    std::vector<int32_t> widths;
+};
+
+class RebuildGridCases : public testing::TestWithParam<RebuildCase> {};
+
+TEST_P(RebuildGridCases, Sizes) {
+    const RebuildCase& c = GetParam();
+    Grid grid(RawDesign());
+    RebuildGrid(grid, c.rows, c.cols, c.width, c.setWidth);
+    EXPECT_EQ(grid.RowCount(), c.expectedRows);
+    ASSERT_EQ(grid.ColumnCount(), c.expectedCols);
+    for (int32_t col = 0; col < c.expectedCols; ++col) {
+        EXPECT_EQ(grid.ColumnWidth(col), c.widths[static_cast<size_t>(col)]) << col;
+        EXPECT_EQ(grid.Alignment(col), col == 0 ? CellAlignment::Left : CellAlignment::Centred);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RebuildGridCases,
+    testing::Values(RebuildCase{0, 0, 40, true, 1, 1, {50}},  // an empty clipboard's import
+                    RebuildCase{-4, -4, 40, true, 1, 1, {50}},
+                    RebuildCase{3, 4, 1, true, 3, 4, {50, 18, 18, 18}},
+                    RebuildCase{3, 4, 0, true, 3, 4, {50, 18, 18, 18}},
+                    RebuildCase{3, 4, -7, true, 3, 4, {50, 18, 18, 18}},
+                    RebuildCase{3, 4, 40, false, 3, 4, {50, 18, 18, 18}},
+                    RebuildCase{1, 5, 40, true, 1, 5, {40, 40, 40, 40, 40}}));
+
+}  // namespace

@@ -1,0 +1,309 @@
+#include "runtime/grid.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what a view would hear.
+struct RecordingObserver : GridObserver {
+    int changes = 0;
+    std::vector<CellPosition> scrolls;
+    std::vector<CellPosition> focusEvents;
+    void GridChanged() override { ++changes; }
+    void ScrollIntoView(CellPosition cell) override { scrolls.push_back(cell); }
+    void FocusChanged(CellPosition focus) override { focusEvents.push_back(focus); }
+};
+
+void Fill(Grid& grid, int rows, int columns) {
+    grid.InsertRows(rows - grid.RowCount());
+    grid.InsertColumns(columns - grid.ColumnCount());
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            grid.SetCellData(r, c, Grid::kPlainCell, std::to_string(r) + "," + std::to_string(c));
+        }
+    }
+}
+
+int SelectedCount(const Grid& grid) {
+    int count = 0;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        for (int c = 0; c < grid.ColumnCount(); ++c) count += grid.IsSelected(r, c);
+    }
+    return count;
+}
+
+TEST(CellText, HoldsShortAndLongTexts) {
+    for (std::string text : {std::string(), std::string("a"), std::string(15, 'x'),
+                             std::string(16, 'y'), std::string("a\0b", 3), std::string(100000, 'z')}) {
+        CellText cell(text);
+        EXPECT_EQ(cell.View(), text);
+        CellText copy = cell;
+        CellText moved = std::move(cell);
+        EXPECT_EQ(copy.View(), text);
+        EXPECT_EQ(moved.View(), text);
+        EXPECT_EQ(cell.View(), "");
+        copy.Assign("short");
+        EXPECT_EQ(copy.View(), "short");
+        moved = copy;
+        EXPECT_EQ(moved.View(), "short");
+    }
+}
+
+TEST(Grid, StartsAsOneEmptyDesignCell) {
+    Grid grid(GridDesign{.columnWidth = 30});
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.ColumnCount(), 1);
+    EXPECT_EQ(grid.GetCellData(0, 0), "");
+    EXPECT_EQ(grid.RowHeight(0), 24);
+    EXPECT_EQ(grid.ColumnWidth(0), 30);
+    EXPECT_EQ(grid.Alignment(0), CellAlignment::Left);
+    EXPECT_FALSE(grid.Focus());
+    EXPECT_FALSE(grid.HasSelection());
+}
+
+TEST(Grid, AnswersOutsideTheGridWithoutChange) {
+    Grid grid;
+    Fill(grid, 3, 3);
+    EXPECT_EQ(grid.GetCellData(0, 7), std::nullopt);
+    EXPECT_EQ(grid.GetCellData(-1, 0), std::nullopt);
+    EXPECT_FALSE(grid.SetCellData(3, 0, Grid::kPlainCell, "x"));
+    EXPECT_FALSE(grid.SetCellData(0, -1, Grid::kPlainCell, "x"));
+    EXPECT_FALSE(grid.SetCellData(0, 0, 2, "x"));
+    EXPECT_FALSE(grid.DeleteRow(5));
+    EXPECT_FALSE(grid.DeleteColumn(-1));
+    EXPECT_FALSE(grid.SetColumnWidth(3, 10));
+    EXPECT_FALSE(grid.SetColumnWidth(0, -1));
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.ColumnCount(), 3);
+    EXPECT_EQ(grid.GetCellData(0, 0), "0,0");
+    EXPECT_EQ(grid.ColumnWidth(0), 50);
+}
+
+TEST(Grid, StoresTextsExactly) {
+    Grid grid;
+    EXPECT_TRUE(grid.SetCellData(0, 0, Grid::kPlainCell, " a b "));
+    EXPECT_EQ(grid.GetCellData(0, 0), " a b ");
+    EXPECT_TRUE(grid.SetCellData(0, 0, Grid::kPlainCell, ""));
+    EXPECT_EQ(grid.GetCellData(0, 0), "");
+}
+
+TEST(Grid, AppendedRowsAndColumnsTakeTheirSizesAndAlignment) {
+    Grid grid;
+    grid.SetRowHeight(0, 40);
+    grid.SetColumnWidth(0, 77);
+    EXPECT_TRUE(grid.InsertRow());
+    EXPECT_TRUE(grid.InsertColumn());
+    EXPECT_EQ(grid.RowHeight(1), 40);
+    EXPECT_EQ(grid.ColumnWidth(1), 18);
+    EXPECT_EQ(grid.Alignment(0), CellAlignment::Left);
+    EXPECT_EQ(grid.Alignment(1), CellAlignment::Centred);
+    EXPECT_EQ(grid.GetCellData(1, 1), "");
+}
+
+TEST(Grid, AppendingAndDeletingClearTheSelectionButKeepTheFocus) {
+    for (auto change : {+[](Grid& g) { g.InsertRow(); }, +[](Grid& g) { g.InsertColumn(); },
+                        +[](Grid& g) { g.DeleteRow(0); }, +[](Grid& g) { g.DeleteColumn(0); }}) {
+        Grid grid;
+        Fill(grid, 3, 3);
+        grid.MoveFocus(1, 1);
+        grid.SelectRange(0, 0, 2, 2);
+        change(grid);
+        EXPECT_FALSE(grid.HasSelection());
+        EXPECT_EQ(grid.Focus(), (CellPosition{1, 1}));
+    }
+}
+
+TEST(Grid, DeletionShiftsCellsAndMovesAFocusInTheLastRowOrColumn) {
+    Grid grid;
+    Fill(grid, 3, 3);
+    grid.MoveFocus(2, 2);
+    EXPECT_TRUE(grid.DeleteRow(0));
+    EXPECT_EQ(grid.GetCellData(0, 0), "1,0");
+    EXPECT_EQ(grid.Focus(), (CellPosition{1, 2}));
+    EXPECT_TRUE(grid.DeleteColumn(1));
+    EXPECT_EQ(grid.GetCellData(0, 1), "1,2");
+    EXPECT_EQ(grid.Focus(), (CellPosition{1, 1}));
+}
+
+// The batch deletions stand for as many single ones, the focus rule included.
+TEST(Grid, BatchDeletionMatchesSingleDeletions) {
+    for (int first : {0, 1, 3}) {
+        for (int count : {1, 2, 4, 9}) {
+            for (CellPosition focus : {CellPosition{0, 0}, CellPosition{2, 3}, CellPosition{4, 4}}) {
+                Grid single;
+                Grid batch;
+                Fill(single, 5, 5);
+                Fill(batch, 5, 5);
+                single.MoveFocus(focus.row, focus.column);
+                batch.MoveFocus(focus.row, focus.column);
+                for (int i = 0; i < count; ++i) {
+                    single.DeleteRow(first);
+                    single.DeleteColumn(first);
+                }
+                batch.DeleteRows(first, count);
+                batch.DeleteColumns(first, count);
+                ASSERT_EQ(batch.RowCount(), single.RowCount());
+                ASSERT_EQ(batch.ColumnCount(), single.ColumnCount());
+                EXPECT_EQ(batch.Focus(), single.Focus());
+                for (int r = 0; r < single.RowCount(); ++r) {
+                    for (int c = 0; c < single.ColumnCount(); ++c) {
+                        EXPECT_EQ(batch.GetCellData(r, c), single.GetCellData(r, c));
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Grid, NeverDropsBelowOneRowOrColumn) {
+    Grid grid;
+    EXPECT_FALSE(grid.DeleteRow(0));
+    EXPECT_FALSE(grid.DeleteColumn(0));
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.ColumnCount(), 1);
+}
+
+TEST(Grid, ResetToDesignEmptiesAtTheSameSize) {
+    Grid grid(GridDesign{.columnWidth = 30});
+    Fill(grid, 4, 3);
+    grid.SetColumnWidth(2, 90);
+    grid.SetRowHeight(3, 5);
+    grid.MoveFocus(2, 2);
+    grid.SelectRange(0, 0, 1, 1);
+    grid.SetScroll(100, 200);
+    grid.ResetToDesign();
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.ColumnCount(), 3);
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(grid.RowHeight(r), 24);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(grid.GetCellData(r, c), "");
+    }
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(grid.ColumnWidth(c), 30);
+        EXPECT_EQ(grid.Alignment(c), CellAlignment::Left);
+    }
+    EXPECT_FALSE(grid.Focus());
+    EXPECT_FALSE(grid.HasSelection());
+    EXPECT_EQ(grid.ScrollX(), 0);
+    EXPECT_EQ(grid.ScrollY(), 0);
+}
+
+TEST(Grid, SelectRangeSelectsTheBlockCutToTheGrid) {
+    Grid grid;
+    Fill(grid, 3, 2);
+    grid.SelectRange(0, 0, 1000, 1000);
+    EXPECT_EQ(SelectedCount(grid), 6);
+    grid.SelectRange(1, 1);
+    EXPECT_EQ(SelectedCount(grid), 1);
+    EXPECT_TRUE(grid.IsSelected(1, 1));
+    EXPECT_FALSE(grid.Focus());
+    auto bounds = grid.SelectionBounds();
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(bounds->first, (CellPosition{1, 1}));
+    EXPECT_EQ(bounds->second, (CellPosition{1, 1}));
+}
+
+TEST(Grid, SelectRangeWithoutAValidBlockOnlyDeselectsOutsideIt) {
+    Grid grid;
+    Fill(grid, 3, 3);
+    grid.SelectRange(0, 0, 2, 2);
+    grid.SelectRange(2, 2, 1, 1);  // start after end: an empty block
+    EXPECT_FALSE(grid.HasSelection());
+    grid.SelectRange(0, 0, 2, 2);
+    grid.SelectRange(-1, 0, 0, 2);  // a negative start keeps what lies inside
+    EXPECT_EQ(SelectedCount(grid), 3);
+    EXPECT_TRUE(grid.IsSelected(0, 2));
+}
+
+TEST(Grid, SelectRangeDoesNothingWithoutBlockSelection) {
+    Grid grid(GridDesign{.blockSelection = false});
+    Fill(grid, 2, 2);
+    grid.SelectRange(0, 0, 1, 1);
+    EXPECT_FALSE(grid.HasSelection());
+}
+
+TEST(Grid, SelectionBoundsFollowTheSelectedCells) {
+    Grid grid;
+    Fill(grid, 70, 70);  // rows wider than one bit word
+    grid.SelectRange(3, 5, 60, 66);
+    grid.Deselect(3, 5);
+    auto bounds = grid.SelectionBounds();
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(bounds->first, (CellPosition{3, 5}));
+    EXPECT_EQ(bounds->second, (CellPosition{60, 66}));
+    for (int c = 5; c <= 66; ++c) grid.Deselect(60, c);
+    for (int r = 3; r <= 59; ++r) grid.Deselect(r, 5);
+    bounds = grid.SelectionBounds();
+    EXPECT_EQ(bounds->first, (CellPosition{3, 6}));
+    EXPECT_EQ(bounds->second, (CellPosition{59, 66}));
+}
+
+TEST(Grid, MoveFocusClearsTheSelectionScrollsAndFiresOnChange) {
+    Grid grid;
+    RecordingObserver observer;
+    grid.SetObserver(&observer);
+    Fill(grid, 3, 3);
+    grid.SelectRange(0, 0, 2, 2);
+    grid.MoveFocus(0, 0);
+    EXPECT_FALSE(grid.HasSelection());
+    EXPECT_EQ(grid.Focus(), (CellPosition{0, 0}));
+    ASSERT_EQ(observer.scrolls.size(), 1u);
+    EXPECT_EQ(observer.focusEvents.size(), 1u);  // from none to (0, 0)
+    grid.MoveFocus(0, 0);
+    EXPECT_EQ(observer.focusEvents.size(), 1u);  // already there
+    grid.MoveFocus(1, 2);
+    ASSERT_EQ(observer.focusEvents.size(), 2u);
+    EXPECT_EQ(observer.focusEvents.back(), (CellPosition{1, 2}));
+    grid.MoveFocus(5, 5);  // not a cell: no focus, no event
+    EXPECT_FALSE(grid.Focus());
+    EXPECT_EQ(observer.focusEvents.size(), 2u);
+}
+
+TEST(Grid, BatchUpdateGivesOneChangeNotice) {
+    Grid grid;
+    RecordingObserver observer;
+    grid.SetObserver(&observer);
+    {
+        Grid::BatchUpdate batch(grid);
+        for (int i = 0; i < 100; ++i) grid.InsertRow();
+        grid.SetCellData(5, 0, Grid::kPlainCell, "x");
+        EXPECT_EQ(observer.changes, 0);
+    }
+    EXPECT_EQ(observer.changes, 1);
+}
+
+TEST(Grid, GrowingPastTheBudgetThrowsBeforeAnyChange) {
+    Grid grid;
+    grid.SetCellBudget(100);
+    Fill(grid, 10, 10);
+    EXPECT_THROW(grid.InsertRow(), std::bad_alloc);
+    EXPECT_THROW(grid.InsertColumns(1), std::bad_alloc);
+    EXPECT_THROW(grid.InsertRows(int64_t{1} << 40), std::bad_alloc);
+    EXPECT_EQ(grid.RowCount(), 10);
+    EXPECT_EQ(grid.ColumnCount(), 10);
+    EXPECT_EQ(grid.GetCellData(9, 9), "9,9");
+}
+
+TEST(Grid, RowsSpanManyChunks) {
+    Grid grid;
+    grid.InsertColumns(3);
+    grid.InsertRows(100000);
+    grid.SetCellData(65536 / 4, 0, Grid::kPlainCell, "chunk");
+    grid.SetCellData(99999, 3, Grid::kPlainCell, "late");
+    grid.SetCellData(100000, 3, Grid::kPlainCell, "last");
+    EXPECT_EQ(grid.GetCellData(65536 / 4, 0), "chunk");
+    grid.DeleteRows(0, 99990);
+    ASSERT_EQ(grid.RowCount(), 11);
+    EXPECT_EQ(grid.GetCellData(9, 3), "late");
+    EXPECT_EQ(grid.GetCellData(10, 3), "last");
+    grid.DeleteRows(5, 6);
+    grid.InsertRows(6);
+    EXPECT_EQ(grid.GetCellData(9, 3), "");  // cells freed by a deletion come back empty
+    EXPECT_EQ(grid.GetCellData(10, 3), "");
+}
+
+}  // namespace

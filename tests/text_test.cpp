@@ -1,0 +1,106 @@
+#include "runtime/text.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+struct IntegerCase {
+    const char* text;
+    int32_t expected;
+};
+
+class ToIntegerTest : public testing::TestWithParam<IntegerCase> {};
+
+TEST_P(ToIntegerTest, Converts) {
+    EXPECT_EQ(ToInteger(GetParam().text), GetParam().expected) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToIntegerTest,
+    testing::Values(
+        IntegerCase{"", 0}, IntegerCase{"  12", 12}, IntegerCase{"-5", -5}, IntegerCase{"+7", 7},
+        IntegerCase{"12abc", 12}, IntegerCase{"-", 0}, IntegerCase{"--5", 0},
+        IntegerCase{"+-5", 0}, IntegerCase{"abc", 0}, IntegerCase{"007", 7},
+        IntegerCase{"\t\n\v\f\r 9", 9}, IntegerCase{"1 2", 1},
+        // Full-width digits and signs fold to ASCII.
+        IntegerCase{"\xA3\xB4\xA3\xB6", 46}, IntegerCase{"\xA3\xAD\xA3\xB5", -5},
+        IntegerCase{"\xA3\xAB\xA3\xB7", 7},
+        // The ideographic space folds to a space, so it is skipped as white space.
+        IntegerCase{"\xA1\xA1" "46", 46}, IntegerCase{"\xA1\xA1\xA1\xA1\xA3\xB1", 1},
+        // Tilde and stars fold to bytes that are not digits.
+        IntegerCase{"\xA1\xAB" "5", 0}, IntegerCase{"\xA1\xEE" "5", 0},
+        // Other two-byte characters stay and stop the digits.
+        IntegerCase{"12\xB1\xB1" "3", 12}, IntegerCase{"\xB1\xB1" "3", 0},
+        // A trail byte that looks like a digit is not one.
+        IntegerCase{"\x81" "5", 0},
+        // A lead byte alone at the very end is dropped.
+        IntegerCase{"12\xA3", 12}, IntegerCase{"\xA3", 0},
+        // Beyond 32 bits the value saturates at the nearest bound.
+        IntegerCase{"2147483647", INT_MAX}, IntegerCase{"2147483648", INT_MAX},
+        IntegerCase{"99999999999999999999", INT_MAX}, IntegerCase{"-2147483648", INT_MIN},
+        IntegerCase{"-2147483649", INT_MIN}, IntegerCase{"-99999999999999999999", INT_MIN},
+        IntegerCase{"32767", 32767}, IntegerCase{"-32768", -32768}));
+
+TEST(FindBytes, FindsFromOneBasedStart) {
+    EXPECT_EQ(FindBytes("a\tb\t", "\t", 1), 2);
+    EXPECT_EQ(FindBytes("a\tb\t", "\t", 3), 4);
+    EXPECT_EQ(FindBytes("a\tb\t", "\t", 4), 4);
+    // One byte beyond the end, as after a hit on the last byte.
+    EXPECT_EQ(FindBytes("a\tb\t", "\t", 5), -1);
+    EXPECT_EQ(FindBytes("", "\t", 1), -1);
+    EXPECT_EQ(FindBytes("abc", "x", 1), -1);
+    // The pattern must lie wholly inside the data.
+    EXPECT_EQ(FindBytes("abc", "cd", 1), -1);
+    // Two-byte characters are not respected: a trail byte matches on its own.
+    EXPECT_EQ(FindBytes("\x81\x41", "A", 1), 2);
+}
+
+TEST(LeftRightBytes, TakeParts) {
+    EXPECT_EQ(LeftBytes("ab\rc", 3), "ab\r");
+    EXPECT_EQ(LeftBytes("ab", 5), "ab");
+    EXPECT_EQ(LeftBytes("ab", 0), "");
+    EXPECT_EQ(RightBytes("ab\t", 1), "\t");
+    EXPECT_EQ(RightBytes("ab", 5), "ab");
+    EXPECT_EQ(RightBytes("ab", -1), "");
+}
+
+struct ReplaceCase {
+    std::string text;
+    std::string expected;
+};
+
+class StripSpacesTest : public testing::TestWithParam<ReplaceCase> {};
+
+// The stripping's use: every space by nothing, from the start, case-sensitive.
+TEST_P(StripSpacesTest, RemovesSpacesOutsideTwoByteCharacters) {
+    EXPECT_EQ(ReplaceText(GetParam().text, " ", "", std::nullopt, std::nullopt, true),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StripSpacesTest,
+    testing::Values(ReplaceCase{"", ""}, ReplaceCase{" ", ""}, ReplaceCase{"A  B", "AB"},
+                    ReplaceCase{" a b ", "ab"}, ReplaceCase{"\xB5\xD8\xC7\xF8", "\xB5\xD8\xC7\xF8"},
+                    ReplaceCase{"\xA1\xA1 \xA1\xA1", "\xA1\xA1\xA1\xA1"},
+                    // A space read as the second byte of a two-byte character stays.
+                    ReplaceCase{"\x80 x", "\x80 x"}, ReplaceCase{"a\xFF ", "a\xFF "},
+                    // A lone lead byte at the end goes; a whole final character stays.
+                    ReplaceCase{"a \xB5", "a"}, ReplaceCase{"a \xB5\xD8", "a\xB5\xD8"},
+                    ReplaceCase{"\t \n", "\t\n"}));
+
+TEST(ReplaceText, HonoursStartCountAndCase) {
+    EXPECT_EQ(ReplaceText("aXaXa", "x", "-"), "a-a-a");  // case-insensitive by default
+    EXPECT_EQ(ReplaceText("aXaXa", "x", "-", std::nullopt, std::nullopt, true), "aXaXa");
+    EXPECT_EQ(ReplaceText("abab", "ab", "c", 2), "abc");
+    EXPECT_EQ(ReplaceText("aaaa", "a", "b", std::nullopt, 2), "bbaa");
+    EXPECT_EQ(ReplaceText("abc", "", "x"), "abc");
+    EXPECT_EQ(ReplaceText("abc", "abc", ""), "");
+    // An occurrence that would begin on a trail byte is not one.
+    EXPECT_EQ(ReplaceText("\x81" "aa", "a", "b", std::nullopt, std::nullopt, true), "\x81" "ab");
+    // Case is folded only for single-byte letters, never inside a two-byte character.
+    EXPECT_EQ(ReplaceText("\x81" "a", "\x81" "A", "x"), "\x81" "a");
+}
+
+}  // namespace
