@@ -1,0 +1,3 @@
+#include "runtime/win32/error_box.h"
+
+void ReportHandlerError(std::exception_ptr) noexcept {}
