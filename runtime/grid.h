@@ -146,7 +146,10 @@ public:
     // The view's scroll offsets in pixels, kept here because the paste starts from them.
     int64_t ScrollX() const { return scrollX_; }
     int64_t ScrollY() const { return scrollY_; }
-    void SetScroll(int64_t x, int64_t y) { scrollX_ = x, scrollY_ = y; }
+    void SetScroll(int64_t x, int64_t y) {
+        scrollX_ = x;
+        scrollY_ = y;
+    }
 
     // While one is alive, change notices are held back; one notice follows at the end.
     class BatchUpdate {
