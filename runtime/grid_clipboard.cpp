@@ -1,15 +1,184 @@
 #include "runtime/grid_clipboard.h"
 
+#include <cstring>
+#include <vector>
+
 #include "runtime/clipboard.h"
+#include "runtime/text.h"
 
-std::optional<std::string> GridCopyText(const Grid&) { return std::nullopt; }
+namespace {
 
-void CopyToClipboard(const Grid& grid) {
-    if (auto text = GridCopyText(grid)) OfferClipboardText(*text);
+// A row or column of no size is hidden: the copy passes over it and the paste skips it.
+bool Hidden(int32_t size) {
+    return size <= 0;
 }
 
-void PasteText(Grid&, std::string_view) {}
+struct Block {
+    CellPosition first;
+    CellPosition last;
+};
+
+std::optional<Block> CopyBlock(const Grid& grid) {
+    Block block;
+    if (auto bounds = grid.SelectionBounds()) {
+        block = {bounds->first, bounds->second};
+    } else if (auto focus = grid.Focus(); !grid.Design().blockSelection && focus) {
+        block = {*focus, *focus};
+    } else {
+        return std::nullopt;
+    }
+    bool inside = block.first.row >= 0 && block.first.column >= 0 &&
+                  block.last.row < grid.RowCount() && block.last.column < grid.ColumnCount() &&
+                  block.first.row <= block.last.row && block.first.column <= block.last.column;
+    if (!inside)
+        return std::nullopt;
+    return block;
+}
+
+// Walks the block as the copy writes it. The same walk first counts and then writes, so
+// the text is allocated once at its exact size.
+template <class Sink>
+void WalkBlock(const Grid& grid, const Block& block, Sink& sink) {
+    bool everyCell = !grid.Design().blockSelection;
+    for (int32_t row = block.first.row; row <= block.last.row; ++row) {
+        if (Hidden(grid.RowHeight(row)))
+            continue;
+        for (int32_t column = block.first.column; column <= block.last.column; ++column) {
+            if (Hidden(grid.ColumnWidth(column)))
+                continue;
+            if (everyCell || grid.IsSelected(row, column)) {
+                std::string_view text = *grid.CellView(row, column);
+                sink.Put(text.empty() ? std::string_view(" ") : text);
+            }
+            if (column != block.last.column)
+                sink.Put("\t");
+        }
+        if (row != block.last.row)
+            sink.Put("\n");
+    }
+}
+
+struct Counter {
+    size_t size = 0;
+    void Put(std::string_view piece) { size += piece.size(); }
+};
+
+struct Writer {
+    char* out;
+    void Put(std::string_view piece) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    }
+};
+
+// The first cell in view: leave a column (row) behind while those left behind end before
+// the scroll position, and never leave the last one.
+int32_t FirstInView(int64_t scroll, int32_t count, int32_t (Grid::*sizeOf)(int32_t) const,
+                    const Grid& grid) {
+    int32_t index = 0;
+    int64_t passed = 0;
+    while (passed < scroll && index < count - 1)
+        passed += (grid.*sizeOf)(index++);
+    return index;
+}
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsWhiteSpaceByte(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && IsWhiteSpaceByte(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// Splits at every occurrence of separator; the part after the last one is passed on too.
+template <class Each>
+void SplitAt(std::string_view text, char separator, Each each) {
+    size_t begin = 0;
+    for (;;) {
+        const void* hit = std::memchr(text.data() + begin, separator, text.size() - begin);
+        if (!hit)
+            break;
+        size_t end = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+        if (!each(text.substr(begin, end - begin), false))
+            return;
+        begin = end + 1;
+    }
+    each(text.substr(begin), true);
+}
+
+}  // namespace
+
+std::optional<std::string> GridCopyText(const Grid& grid) {
+    auto block = CopyBlock(grid);
+    if (!block)
+        return std::nullopt;
+    Counter counter;
+    WalkBlock(grid, *block, counter);
+    std::string text(counter.size, '\0');
+    Writer writer{text.data()};
+    WalkBlock(grid, *block, writer);
+    return text;
+}
+
+void CopyToClipboard(const Grid& grid) {
+    if (auto text = GridCopyText(grid))
+        OfferClipboardText(*text);
+}
+
+void PasteText(Grid& grid, std::string_view text) {
+    CellPosition start;
+    if (auto focus = grid.Focus(); focus && grid.Contains(focus->row, focus->column)) {
+        start = *focus;
+    } else {
+        start.row = FirstInView(grid.ScrollY(), grid.RowCount(), &Grid::RowHeight, grid);
+        start.column = FirstInView(grid.ScrollX(), grid.ColumnCount(), &Grid::ColumnWidth, grid);
+    }
+    if (!grid.Contains(start.row, start.column))
+        return;
+    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+        text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
+    }
+
+    // Cell text t of a line lands in visibleColumns[t]; the rest of the line is dropped.
+    std::vector<int32_t> visibleColumns;
+    for (int32_t column = start.column; column < grid.ColumnCount(); ++column) {
+        if (!Hidden(grid.ColumnWidth(column)))
+            visibleColumns.push_back(column);
+    }
+
+    Grid::BatchUpdate batch(grid);
+    int32_t row = start.row;
+    auto place = [&](std::string_view line) {
+        size_t next = 0;
+        SplitAt(line, '\t', [&](std::string_view cellText, bool last) {
+            if (last && cellText.empty())
+                return false;
+            if (next >= visibleColumns.size())
+                return false;
+            int32_t column = visibleColumns[next++];
+            grid.SetCellData(row, column, Grid::kPlainCell, TrimWhiteSpace(cellText));
+            grid.Deselect(row, column);
+            return true;
+        });
+    };
+    SplitAt(text, '\n', [&](std::string_view line, bool last) {
+        if (line.empty() && last)
+            return false;
+        while (row < grid.RowCount() && Hidden(grid.RowHeight(row)))
+            ++row;
+        // Below the last row every further line would be dropped, so the walk ends here.
+        if (row >= grid.RowCount())
+            return false;
+        // An empty line still writes its first cell, with the empty text.
+        place(line.empty() ? std::string_view(" ") : line);
+        ++row;
+        return true;
+    });
+}
 
 void PasteFromClipboard(Grid& grid) {
-    if (grid.Design().editable) PasteText(grid, GetClipboardText());
+    if (grid.Design().editable)
+        PasteText(grid, GetClipboardText());
 }

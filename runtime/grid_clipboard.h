@@ -15,7 +15,9 @@ std::optional<std::string> GridCopyText(const Grid& grid);
 void CopyToClipboard(const Grid& grid);
 
 // Places clipboard text into the grid from its start cell (the focus cell, or the
-// top-left cell in view); the grid never grows.
+// top-left cell in view): a line per visible row, split at LF, a cell per visible column,
+// split at TAB (a comma is text), each trimmed of ASCII white space. Placed cells lose
+// their selection; what falls outside is dropped, and the grid never grows.
 void PasteText(Grid& grid, std::string_view text);
 
 // PasteText with the clipboard's text, when the grid is editable.
