@@ -1,0 +1,236 @@
+// Helpers for the Windows tests: pumping messages, real mouse and key input, pixels, and
+// finding, reading and closing the message boxes of this or another process.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "runtime/win32/app.h"
+
+namespace test_support {
+
+// Dispatches this thread's messages, through the window's keyboard handling, for about
+// milliseconds.
+inline void PumpMessages(int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message != WM_QUIT)
+                ProcessMessage(message);
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    } while (true);
+}
+
+// Pumps until condition holds or timeoutMs has passed; whether it held.
+inline bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        PumpMessages(10);
+    }
+    return true;
+}
+
+inline std::wstring TextOf(HWND window) {
+    wchar_t buffer[4096] = {};
+    GetWindowTextW(window, buffer, 4096);
+    return buffer;
+}
+
+inline std::wstring ClassOf(HWND window) {
+    wchar_t buffer[256] = {};
+    GetClassNameW(window, buffer, 256);
+    return buffer;
+}
+
+// A visible owner-less message box (#32770) of the process; nullptr when there is none.
+inline HWND FindMessageBox(DWORD processId = GetCurrentProcessId()) {
+    struct Search {
+        DWORD processId;
+        HWND found;
+    } search{processId, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s.processId && IsWindowVisible(window) && ClassOf(window) == L"#32770" &&
+                !GetWindow(window, GW_OWNER)) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Waits up to timeoutMs for a message box of another process, without pumping.
+inline HWND WaitForMessageBox(DWORD processId, int timeoutMs = 10000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (HWND box = FindMessageBox(processId))
+            return box;
+        if (std::chrono::steady_clock::now() >= end)
+            return nullptr;
+        Sleep(20);
+    }
+}
+
+// The text of a message box: its Static child that holds the text (not the icon).
+inline std::wstring MessageBoxText(HWND box) {
+    if (HWND text = GetDlgItem(box, 0xFFFF))
+        return TextOf(text);
+    std::wstring found;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == L"Static" && !TextOf(child).empty())
+            found = TextOf(child);
+    }
+    return found;
+}
+
+// The icon a message box shows, to compare with LoadIconW(nullptr, IDI_HAND) and the like.
+inline HICON MessageBoxIcon(HWND box) {
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == L"Static" &&
+            (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            return reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+        }
+    }
+    return nullptr;
+}
+
+// Presses the box's OK button; works across processes.
+inline void PressOk(HWND box) {
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+}
+
+struct SeenMessageBox {
+    bool shown = false;
+    std::wstring caption;
+    std::wstring text;
+    HICON icon = nullptr;
+    bool topmost = false;  // system-modal boxes stay on top
+};
+
+// Runs action, which shows message boxes of this process in their own loops; each box is
+// read and closed with OK from a timer. The first box seen is returned.
+inline SeenMessageBox CloseMessageBoxesDuring(const std::function<void()>& action) {
+    static SeenMessageBox* seen = nullptr;
+    SeenMessageBox result;
+    seen = &result;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND box = FindMessageBox();
+        if (!box)
+            return;
+        if (seen && !seen->shown) {
+            seen->shown = true;
+            seen->caption = TextOf(box);
+            seen->text = MessageBoxText(box);
+            seen->icon = MessageBoxIcon(box);
+            seen->topmost = (GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        }
+        PressOk(box);
+    });
+    action();
+    PumpMessages(100);
+    KillTimer(nullptr, timer);
+    seen = nullptr;
+    return result;
+}
+
+// Real input, as the user gives it, to whatever window is under the cursor or has the focus.
+inline void MoveMouseTo(POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (screen.x * 65535 + GetSystemMetrics(SM_CXSCREEN) / 2) /
+                  (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = (screen.y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) /
+                  (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(input));
+}
+
+inline void MouseButton(bool down) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+inline POINT ScreenPoint(HWND window, POINT client) {
+    ClientToScreen(window, &client);
+    return client;
+}
+
+// A left click at a point of window's client area, pumping between the steps.
+inline void ClickAt(HWND window, POINT client) {
+    MoveMouseTo(ScreenPoint(window, client));
+    PumpMessages(30);
+    MouseButton(true);
+    PumpMessages(30);
+    MouseButton(false);
+    PumpMessages(50);
+}
+
+inline void KeyEvent(WORD key, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+// Presses and releases key, with the modifiers held around it.
+inline void PressKey(WORD key, std::initializer_list<WORD> modifiers = {}) {
+    for (WORD modifier : modifiers)
+        KeyEvent(modifier, true);
+    KeyEvent(key, true);
+    KeyEvent(key, false);
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+        KeyEvent(*it, false);
+    PumpMessages(50);
+}
+
+// Types text as characters into the focused window.
+inline void TypeText(const std::wstring& text) {
+    for (wchar_t character : text) {
+        INPUT input[2] = {};
+        input[0].type = input[1].type = INPUT_KEYBOARD;
+        input[0].ki.wScan = input[1].ki.wScan = character;
+        input[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+        PumpMessages(10);
+    }
+    PumpMessages(30);
+}
+
+// The colour of a pixel of window's client area as it is on the screen.
+inline COLORREF PixelAt(HWND window, POINT client) {
+    HDC dc = GetDC(window);
+    COLORREF colour = GetPixel(dc, client.x, client.y);
+    ReleaseDC(window, dc);
+    return colour;
+}
+
+// The window's rectangle in its parent's client coordinates.
+inline RECT RectInParent(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+}  // namespace test_support

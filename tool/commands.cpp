@@ -1,0 +1,7 @@
+#include "tool/commands.h"
+
+void ImportButtonClicked() {}
+
+void PreprocessButtonClicked() {}
+
+void ReprocessButtonClicked() {}
