@@ -1,0 +1,158 @@
+// The column layout with fuzzed settings over a fuzzed small table, against a model that
+// thinks in whole pages: a page takes data rows until it holds groups x rowsPerPage of them
+// or the break column's value changes, and is then dealt out in groups of rowsPerPage.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "tool/column_layout.h"
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+Table Read(const Grid& grid) {
+    Table table(static_cast<size_t>(grid.RowCount()));
+    for (int32_t r = 0; r < grid.RowCount(); ++r) {
+        for (int32_t c = 0; c < grid.ColumnCount(); ++c)
+            table[r].push_back(*grid.GetCellData(r, c));
+    }
+    return table;
+}
+
+void Load(Grid& grid, const Table& table) {
+    RebuildGrid(grid, static_cast<int32_t>(table.size()), static_cast<int32_t>(table[0].size()), 0,
+                false);
+    for (size_t r = 0; r < table.size(); ++r) {
+        for (size_t c = 0; c < table[r].size(); ++c) {
+            grid.SetCellData(static_cast<int32_t>(r), static_cast<int32_t>(c), Grid::kPlainCell,
+                             table[r][c]);
+        }
+    }
+}
+
+struct Settings {
+    int32_t groups;
+    int32_t rowsPerPage;
+    int32_t breakColumn;
+};
+
+// fillAnswers holds what the fill flag says at its successive reads.
+Table Model(const Table& raw, Settings s, const std::vector<bool>& fillAnswers) {
+    const int32_t groups = std::max(s.groups, 2);
+    const int32_t perPage = s.rowsPerPage < 2 ? 46 : s.rowsPerPage;
+    const size_t columns = raw[0].size();
+    const bool breaks = s.breakColumn > 0 && static_cast<size_t>(s.breakColumn) <= columns;
+    const size_t width = static_cast<size_t>(groups) * (columns + 1) - 1;
+
+    Table result(1, std::vector<std::string>(width));
+    for (int32_t g = 0; g < groups; ++g) {
+        std::copy(raw[0].begin(), raw[0].end(), result[0].begin() + g * (columns + 1));
+    }
+    size_t fillRead = 0;
+    size_t next = 1;
+    while (next < raw.size()) {
+        // The page's rows: [first, next).
+        const size_t first = next++;
+        bool brokeShort = false;
+        while (next < raw.size() && next - first < static_cast<size_t>(groups) * perPage) {
+            if (breaks && raw[next][s.breakColumn - 1] != raw[next - 1][s.breakColumn - 1]) {
+                brokeShort = next - first < static_cast<size_t>(perPage);
+                break;
+            }
+            ++next;
+        }
+        size_t height = std::min(next - first, static_cast<size_t>(perPage));
+        if (brokeShort && fillAnswers.at(fillRead++))
+            height = perPage;
+        const size_t base = result.size();
+        result.resize(base + height, std::vector<std::string>(width));
+        for (size_t i = first; i < next; ++i) {
+            size_t group = (i - first) / perPage;
+            size_t m = (i - first) % perPage;
+            std::copy(raw[i].begin(), raw[i].end(),
+                      result[base + m].begin() + group * (columns + 1));
+        }
+    }
+    FUZZ_CHECK(fillRead == fillAnswers.size());
+    return result;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    // Below 2 must fall back to the defaults, so the settings start below it.
+    Settings s{input.ConsumeIntegralInRange<int32_t>(-1, 6),
+               input.ConsumeIntegralInRange<int32_t>(-1, 10), 0};
+    const auto columns = input.ConsumeIntegralInRange<int32_t>(1, 5);
+    const auto rows = input.ConsumeIntegralInRange<int32_t>(1, 60);
+    s.breakColumn = input.ConsumeIntegralInRange<int32_t>(-1, columns + 1);
+    const auto width = input.ConsumeIntegralInRange<int32_t>(-1, 60);
+    const auto fillBits = input.ConsumeIntegral<uint64_t>();
+
+    // Cells from a small alphabet, so equal neighbours (no break) are common; an empty
+    // cell and case are part of it, as the break test is byte-exact.
+    static const char* const kTexts[] = {"", "a", "A", "b", "\xB1\xB1\xC7\xF8", "a "};
+    Table table(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(columns)));
+    for (auto& row : table) {
+        for (auto& cell : row)
+            cell = kTexts[input.ConsumeIntegralInRange<size_t>(0, 5)];
+    }
+
+    Grid raw;
+    Load(raw, table);
+    // Whatever the result held before must not survive.
+    Grid result(GridDesign{.columnWidth = 30});
+    Load(result, Table(3, std::vector<std::string>(4, "old")));
+
+    int widthReads = 0;
+    std::vector<bool> fillAnswers;
+    LayoutSettings settings{[&] { return ++widthReads, width; },
+                            [&] {
+                                bool answer = (fillBits >> (fillAnswers.size() % 64)) & 1;
+                                fillAnswers.push_back(answer);
+                                return answer;
+                            }};
+    BuildColumnLayout(raw, result, settings, s.groups, s.rowsPerPage, s.breakColumn);
+
+    FUZZ_CHECK(Read(raw) == table);
+    const int32_t groups = std::max(s.groups, 2);
+    FUZZ_CHECK(result.ColumnCount() == groups * columns + groups - 1);
+    FUZZ_CHECK(widthReads == 1);
+    for (int32_t c = 0; c < result.ColumnCount(); ++c) {
+        int32_t expected = width > 1 ? width : (c == 0 ? 30 : kAppendedColumnWidth);
+        FUZZ_CHECK(result.ColumnWidth(c) == expected);
+    }
+    const Table laidOut = Read(result);
+    FUZZ_CHECK(laidOut == Model(table, s, fillAnswers));
+
+    // The same by counting, so a fault shared by the model cannot hide: every raw data cell
+    // once in its own column of some group, the title row in every group, the separators empty.
+    std::map<std::pair<int32_t, std::string>, int> cells;
+    for (size_t r = 1; r < table.size(); ++r) {
+        for (int32_t c = 0; c < columns; ++c)
+            ++cells[{c, table[r][c]}];
+    }
+    for (size_t r = 0; r < laidOut.size(); ++r) {
+        for (int32_t c = 0; c < result.ColumnCount(); ++c) {
+            const int32_t j = c % (columns + 1);
+            const std::string& text = laidOut[r][c];
+            if (j == columns) {
+                FUZZ_CHECK(text.empty());
+            } else if (r == 0) {
+                FUZZ_CHECK(text == table[0][j]);
+            } else if (!text.empty()) {
+                FUZZ_CHECK(--cells[{j, text}] >= 0);
+            }
+        }
+    }
+    for (const auto& [cell, left] : cells)
+        FUZZ_CHECK(left == 0 || cell.second.empty());
+    return 0;
+}

@@ -1,0 +1,139 @@
+// The grid's paste into a small grid with fuzzed hidden rows and columns, focus, scroll and
+// selection, against a direct reading of the paste rules: lines at LF, cells at TAB only,
+// each trimmed of ASCII white space, dealt out over the visible rows and columns.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "runtime/clipboard_memory.h"
+#include "runtime/grid_clipboard.h"
+#include "tool/column_layout.h"
+
+namespace {
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (size_t begin = 0;;) {
+        size_t end = text.find(separator, begin);
+        parts.push_back(text.substr(begin, end == std::string_view::npos ? end : end - begin));
+        if (end == std::string_view::npos)
+            return parts;
+        begin = end + 1;
+    }
+}
+
+std::string_view Trim(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\n\v\f\r";
+    size_t begin = text.find_first_not_of(kSpace);
+    if (begin == std::string_view::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(kSpace) - begin + 1);
+}
+
+// Where the paste starts without a focus cell: the first row (column) reached by passing
+// over those that end before the scroll offset, never past the last one.
+int32_t FirstInView(int64_t scroll, const std::vector<int32_t>& sizes) {
+    int32_t index = 0;
+    for (int64_t passed = 0; passed < scroll && index + 1 < static_cast<int32_t>(sizes.size());) {
+        passed += sizes[static_cast<size_t>(index++)];
+    }
+    return index;
+}
+
+// The visible indices from start on.
+std::vector<int32_t> VisibleFrom(int32_t start, const std::vector<int32_t>& sizes) {
+    std::vector<int32_t> visible;
+    for (auto i = static_cast<size_t>(start); i < sizes.size(); ++i) {
+        if (sizes[i] > 0)
+            visible.push_back(static_cast<int32_t>(i));
+    }
+    return visible;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    const auto rows = input.ConsumeIntegralInRange<int32_t>(1, 6);
+    const auto columns = input.ConsumeIntegralInRange<int32_t>(1, 6);
+    const bool editable = input.ConsumeIntegralInRange<int>(0, 7) != 0;
+    const bool selectAll = input.ConsumeBool();
+    const bool withFocus = input.ConsumeBool();
+    const auto focusRow = input.ConsumeIntegralInRange<int32_t>(0, rows - 1);
+    const auto focusColumn = input.ConsumeIntegralInRange<int32_t>(0, columns - 1);
+    const auto scrollX = input.ConsumeIntegralInRange<int64_t>(0, 200);
+    const auto scrollY = input.ConsumeIntegralInRange<int64_t>(0, 100);
+    std::vector<int32_t> heights(static_cast<size_t>(rows));
+    std::vector<int32_t> widths(static_cast<size_t>(columns));
+    for (auto& height : heights)
+        height = input.ConsumeIntegralInRange<int>(0, 3) == 0 ? 0 : 24;
+    for (auto& width : widths)
+        width = input.ConsumeIntegralInRange<int>(0, 3) == 0 ? 0 : 50;
+    const std::string clipboard = input.ConsumeRemainingBytesAsString();
+
+    Grid grid(GridDesign{.editable = editable});
+    RebuildGrid(grid, rows, columns, 0, false);
+    std::vector<std::vector<std::string>> expected(static_cast<size_t>(rows));
+    for (int32_t r = 0; r < rows; ++r) {
+        grid.SetRowHeight(r, heights[r]);
+        for (int32_t c = 0; c < columns; ++c) {
+            expected[r].push_back("old" + std::to_string(r * columns + c));
+            grid.SetCellData(r, c, Grid::kPlainCell, expected[r][c]);
+        }
+    }
+    for (int32_t c = 0; c < columns; ++c)
+        grid.SetColumnWidth(c, widths[c]);
+    // Moving the focus clears the selection, so it comes first.
+    if (withFocus)
+        grid.MoveFocus(focusRow, focusColumn);
+    if (selectAll)
+        grid.SelectRange(0, 0, rows - 1, columns - 1);
+    grid.SetScroll(scrollX, scrollY);
+    const auto focus = grid.Focus();
+    std::vector<std::vector<bool>> selected(static_cast<size_t>(rows));
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c)
+            selected[r].push_back(grid.IsSelected(r, c));
+    }
+
+    memory_clipboard::Content() = clipboard + '\0';
+    PasteFromClipboard(grid);
+
+    if (editable) {
+        const int32_t startRow = focus ? focus->row : FirstInView(scrollY, heights);
+        const int32_t startColumn = focus ? focus->column : FirstInView(scrollX, widths);
+        const auto visibleRows = VisibleFrom(startRow, heights);
+        const auto visibleColumns = VisibleFrom(startColumn, widths);
+        const auto lines = Split(std::string_view(clipboard).substr(0, clipboard.find('\0')), '\n');
+        for (size_t n = 0; n < lines.size() && n < visibleRows.size(); ++n) {
+            if (n + 1 == lines.size() && lines[n].empty())
+                break;
+            auto cells = Split(lines[n].empty() ? " " : lines[n], '\t');
+            if (cells.back().empty())
+                cells.pop_back();
+            for (size_t t = 0; t < cells.size() && t < visibleColumns.size(); ++t) {
+                expected[visibleRows[n]][visibleColumns[t]] = Trim(cells[t]);
+                selected[visibleRows[n]][visibleColumns[t]] = false;
+            }
+        }
+    }
+
+    FUZZ_CHECK(grid.RowCount() == rows && grid.ColumnCount() == columns);
+    for (int32_t r = 0; r < rows; ++r) {
+        FUZZ_CHECK(grid.RowHeight(r) == heights[r]);
+        for (int32_t c = 0; c < columns; ++c) {
+            FUZZ_CHECK(*grid.CellView(r, c) == expected[r][c]);
+            FUZZ_CHECK(grid.IsSelected(r, c) == selected[r][c]);
+        }
+    }
+    for (int32_t c = 0; c < columns; ++c)
+        FUZZ_CHECK(grid.ColumnWidth(c) == widths[c]);
+    FUZZ_CHECK(grid.Focus() == focus);
+    // The paste only reads the clipboard.
+    FUZZ_CHECK(memory_clipboard::Content() == clipboard + '\0');
+    return 0;
+}
