@@ -38,6 +38,10 @@ struct StripCase {
     std::string_view after;
 };
 
+void PrintTo(const StripCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const StripCase kStripCases[] = {
     {"OneSpaceBecomesEmpty", " "sv, ""sv},
     {"SpacesInsideGo", "A  B"sv, "AB"sv},

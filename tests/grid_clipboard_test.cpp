@@ -55,6 +55,10 @@ struct CopyCase {
     std::optional<std::string> expected;
 };
 
+void PrintTo(const CopyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 void SelectAll(Grid& grid) {
     grid.SelectRange(0, 0, grid.RowCount() - 1, grid.ColumnCount() - 1);
 }
@@ -233,6 +237,10 @@ struct PasteCase {
     int columns;
     std::vector<std::vector<std::string>> expected;
 };
+
+void PrintTo(const PasteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 using namespace std::string_view_literals;
 

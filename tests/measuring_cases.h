@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string_view>
 
 namespace measuring_cases {
@@ -17,6 +18,10 @@ struct Case {
     int32_t rows;
     int32_t columns;
 };
+
+inline void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 inline const Case kCases[] = {
     {"NoText", std::nullopt, 0, 0},

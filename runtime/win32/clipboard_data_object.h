@@ -1,0 +1,14 @@
+// The grid copy's OLE data object: one text offered as CF_TEXT in global memory, and
+// nothing else.
+#pragma once
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <objidl.h>
+
+#include <string_view>
+
+#include "runtime/win32/clipboard_handles.h"
+
+// An object holding a copy of text with its NUL. Throws std::bad_alloc when memory runs out.
+ComRef<IDataObject> MakeTextDataObject(std::string_view text);

@@ -1,0 +1,185 @@
+#include "runtime/clipboard.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <ole2.h>
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <cwctype>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "export_example.h"
+#include "runtime/grid_clipboard.h"
+#include "runtime/win32/clipboard_data_object.h"
+#include "tool/clipboard_export.h"
+#include "win32/clipboard_helpers.h"
+
+namespace {
+
+using namespace clipboard_helpers;
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+
+// Longer than any block Windows can allocate; never read, since the allocation fails first.
+std::string_view Enormous() {
+    static const char byte = 'x';
+    return std::string_view(&byte, size_t{1} << 62);
+}
+
+TEST(ClipboardHolder, HoldsClipboardOpen) {
+    HoldClipboardOpenIfAsked();
+}
+
+class Clipboard : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr))); }
+    void TearDown() override { OleUninitialize(); }
+};
+
+TEST_F(Clipboard, GetTextStopsAtFirstNulInsideBlock) {
+    PutRawText("a b\0c d\0"sv);
+    EXPECT_EQ(GetClipboardText(), "a b");
+}
+
+TEST_F(Clipboard, GetTextOfClipboardWithoutTextIsEmpty) {
+    PutRawText(std::nullopt);
+    EXPECT_EQ(GetClipboardText(), "");
+}
+
+TEST_F(Clipboard, SetTextPlacesTextWithItsNul) {
+    PutRawText("old\0"sv);
+    ASSERT_TRUE(SetClipboardText("x y\t\xB5\xD8\n"));
+    EXPECT_EQ(ReadRawText(), "x y\t\xB5\xD8\n\0"s);
+    ASSERT_TRUE(SetClipboardText(""));
+    EXPECT_EQ(ReadRawText(), "\0"s);
+}
+
+TEST_F(Clipboard, SetTextWithoutMemoryLeavesClipboardEmptied) {
+    PutRawText("old\0"sv);
+    EXPECT_FALSE(SetClipboardText(Enormous()));
+    EXPECT_TRUE(Formats().empty());
+    ClipboardHeldByAnotherProcess holder;
+    EXPECT_TRUE(holder.Holding()) << "the clipboard was left open";
+}
+
+TEST_F(Clipboard, HeldOpenByAnotherProcessGivesEmptyTextAndRefusesWrites) {
+    PutRawText("a\tb\r\n\0"sv);
+    {
+        ClipboardHeldByAnotherProcess holder;
+        ASSERT_TRUE(holder.Holding());
+        EXPECT_EQ(GetClipboardText(), "");
+        EXPECT_FALSE(SetClipboardText("new"));
+    }
+    EXPECT_EQ(ReadRawText(), "a\tb\r\n\0"s);
+}
+
+TEST_F(Clipboard, OfferedTextRoundTripsThroughOleClipboard) {
+    constexpr std::string_view text = "x y\t\xB5\xD8\xC7\xF8\nz";
+    OfferClipboardText(text);
+    EXPECT_EQ(ReadRawText(), std::string(text) + '\0');
+    EXPECT_EQ(GetClipboardText(), text);
+    ClipboardHeldByAnotherProcess holder;
+    EXPECT_TRUE(holder.Holding()) << "the clipboard was left open";
+}
+
+TEST_F(Clipboard, OfferRefusedByHeldClipboardThrowsSystemText) {
+    PutRawText("kept\0"sv);
+    {
+        ClipboardHeldByAnotherProcess holder;
+        ASSERT_TRUE(holder.Holding());
+        HRESULT refusal = OleSetClipboard(nullptr);
+        ASSERT_TRUE(FAILED(refusal));
+        // The system's text for the code; Wine has none for some codes, and then the code.
+        wchar_t buffer[512] = {};
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                       static_cast<DWORD>(refusal), 0, buffer, 512, nullptr);
+        std::wstring expected(buffer);
+        while (!expected.empty() && iswspace(expected.back()))
+            expected.pop_back();
+        if (expected.empty()) {
+            swprintf(buffer, 512, L"0x%08lX", static_cast<unsigned long>(refusal));
+            expected = buffer;
+        }
+        try {
+            OfferClipboardText("new");
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            std::string what = error.what();
+            int length = MultiByteToWideChar(CP_UTF8, 0, what.data(), int(what.size()), nullptr, 0);
+            std::wstring wide(size_t(length), L'\0');
+            MultiByteToWideChar(CP_UTF8, 0, what.data(), int(what.size()), wide.data(), length);
+            EXPECT_EQ(wide, expected);
+        }
+    }
+    EXPECT_EQ(ReadRawText(), "kept\0"s);
+}
+
+TEST_F(Clipboard, OfferWithoutMemoryThrowsBadAllocAndKeepsClipboard) {
+    PutRawText("kept\0"sv);
+    EXPECT_THROW(OfferClipboardText(Enormous()), std::bad_alloc);
+    EXPECT_EQ(ReadRawText(), "kept\0"s);
+    ClipboardHeldByAnotherProcess holder;
+    EXPECT_TRUE(holder.Holding()) << "the clipboard was left open";
+}
+
+TEST(ClipboardWithoutOle, OfferThrows) {
+    EXPECT_THROW(OfferClipboardText("x"), std::runtime_error);
+}
+
+TEST_F(Clipboard, DataObjectOffersCfTextInGlobalMemoryOnly) {
+    ComRef<IDataObject> object = MakeTextDataObject("a b");
+    ComRef<IEnumFORMATETC> list;
+    ASSERT_EQ(object->EnumFormatEtc(DATADIR_GET, list.Put()), S_OK);
+    FORMATETC formats[4];
+    ULONG fetched = 0;
+    EXPECT_EQ(list->Next(4, formats, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 1u);
+    EXPECT_EQ(formats[0].cfFormat, CF_TEXT);
+    EXPECT_EQ(formats[0].tymed, DWORD(TYMED_HGLOBAL));
+
+    FORMATETC unicode = {CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    EXPECT_EQ(object->QueryGetData(&unicode), DV_E_FORMATETC);
+    FORMATETC stream = {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM};
+    EXPECT_EQ(object->QueryGetData(&stream), DV_E_TYMED);
+
+    STGMEDIUM medium{};
+    ASSERT_EQ(object->GetData(&formats[0], &medium), S_OK);
+    ASSERT_EQ(medium.tymed, DWORD(TYMED_HGLOBAL));
+    ASSERT_GE(GlobalSize(medium.hGlobal), 4u);
+    EXPECT_EQ(std::string_view(static_cast<const char*>(GlobalLock(medium.hGlobal)), 4), "a b\0"sv);
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+}
+
+TEST_F(Clipboard, StrippingLeavesExactlyTheStrippedText) {
+    Grid grid;
+    export_example::Fill(grid);
+    CopyToClipboard(grid);
+    ASSERT_EQ(ReadRawText(), std::string(export_example::kCopy) + '\0');
+    StripClipboardSpaces();
+    EXPECT_EQ(ReadRawText(), std::string(export_example::kStripped) + '\0');
+    // What remains is the text and the forms Windows makes of it, nothing of the copy's.
+    for (UINT format : Formats()) {
+        EXPECT_TRUE(format == CF_TEXT || format == CF_UNICODETEXT || format == CF_OEMTEXT ||
+                    format == CF_LOCALE)
+            << "format " << format;
+    }
+}
+
+TEST_F(Clipboard, StrippingOfBitmapLeavesEmptyText) {
+    HBITMAP bitmap = CreateBitmap(1, 1, 1, 32, nullptr);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(CF_BITMAP, bitmap), nullptr);
+    CloseClipboard();
+    ASSERT_FALSE(ReadRawText());
+    StripClipboardSpaces();
+    EXPECT_EQ(ReadRawText(), "\0"s);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+}
+
+}  // namespace
