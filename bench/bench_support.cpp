@@ -22,29 +22,32 @@ constexpr std::array<std::string_view, 5> kPlaces = {"\xB1\xB1\xC7\xF8", "\xC4\x
 constexpr std::string_view kRegion = "\xB5\xD8\xC7\xF8";
 constexpr std::string_view kItem = "\xCF\xEE\xC4\xBF";
 
-void AppendCell(std::string& out, int32_t row, int32_t column) {
+// Every cell is a two-character name and three digits, 7 bytes; the last cell of a row has
+// two digits, so with its TABs and CR LF a row is exactly 8 bytes a column.
+void AppendCell(std::string& out, int32_t row, int32_t column, int32_t columns) {
+    std::string_view name;
+    int32_t number;
     if (row == 0) {
-        out.append(column == 0 ? kRegion : kItem);
-        out.append(std::to_string(column));
-        return;
-    }
-    if (column == 0) {
+        name = column == 0 ? kRegion : kItem;
+        number = column;
+    } else if (column == 0) {
         int32_t block = (row - 1) / kBreakEvery;
-        out.append(kPlaces[static_cast<size_t>(block) % kPlaces.size()]);
-        out.append(std::to_string(block % 1000));
-        return;
+        name = kPlaces[static_cast<size_t>(block) % kPlaces.size()];
+        number = block;
+    } else {
+        name = kPlaces[static_cast<size_t>(row + column) % kPlaces.size()];
+        number = static_cast<int32_t>((int64_t{row} * 7 + column * 13) % 1000);
     }
-    out.append(kPlaces[static_cast<size_t>(row + column) % kPlaces.size()]);
-    out.append(std::to_string((int64_t{row} * 7 + column * 13) % 10'000'000));
+    out.append(name);
+    // Zero-padded, written by hand: snprintf would dominate building a 64 MB table.
+    const bool last = column == columns - 1;
+    if (!last)
+        out.push_back(static_cast<char>('0' + number / 100 % 10));
+    out.push_back(static_cast<char>('0' + number / 10 % 10));
+    out.push_back(static_cast<char>('0' + number % 10));
 }
 
 }  // namespace
-
-std::string CellTextAt(int32_t row, int32_t column) {
-    std::string text;
-    AppendCell(text, row, column);
-    return text;
-}
 
 void FillGrid(Grid& grid, int32_t rows, int32_t columns) {
     RebuildGrid(grid, rows, columns, 0, false);
@@ -52,7 +55,7 @@ void FillGrid(Grid& grid, int32_t rows, int32_t columns) {
     for (int32_t row = 0; row < rows; ++row) {
         for (int32_t column = 0; column < columns; ++column) {
             text.clear();
-            AppendCell(text, row, column);
+            AppendCell(text, row, column, columns);
             grid.SetCellData(row, column, Grid::kPlainCell, text);
         }
     }
@@ -65,7 +68,7 @@ std::string TableText(int32_t rows, int32_t columns) {
         for (int32_t column = 0; column < columns; ++column) {
             if (column > 0)
                 text.push_back('\t');
-            AppendCell(text, row, column);
+            AppendCell(text, row, column, columns);
         }
         text.append("\r\n");
     }
@@ -73,16 +76,7 @@ std::string TableText(int32_t rows, int32_t columns) {
 }
 
 int64_t TableTextSize(int32_t rows, int32_t columns) {
-    int64_t size = 0;
-    std::string text;
-    for (int32_t row = 0; row < rows; ++row) {
-        for (int32_t column = 0; column < columns; ++column) {
-            text.clear();
-            AppendCell(text, row, column);
-            size += static_cast<int64_t>(text.size());
-        }
-    }
-    return size + int64_t{rows} * (columns - 1) + int64_t{rows} * 2;
+    return int64_t{rows} * columns * 8;
 }
 
 void ResetPeakMemory() {

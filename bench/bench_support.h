@@ -13,17 +13,15 @@ inline constexpr int32_t kFullRows = 1'048'576;
 // Data rows between two changes of column 0's value, so a break in it ends a page early.
 inline constexpr int32_t kBreakEvery = 30;
 
-// The text of cell (row, column), row 0 being the title row: a GBK place name and digits,
-// 6 to 11 bytes. Column 0 changes value every kBreakEvery data rows.
-std::string CellTextAt(int32_t row, int32_t column);
-
-// Makes grid rows x columns and fills every cell with CellTextAt.
+// The tables: row 0 is the title row; every cell is a GBK place name and digits; column 0
+// changes value every kBreakEvery data rows.
+// Makes grid rows x columns and fills it with the table.
 void FillGrid(Grid& grid, int32_t rows, int32_t columns);
 
 // The same table as clipboard text the way a spreadsheet copies it: TAB between cells,
 // CR LF after every row, the last one included.
 std::string TableText(int32_t rows, int32_t columns);
-// Its length, without building it.
+// Its length, without building it: 8 bytes a cell, so 1,048,576 x 8 is 64 MB.
 int64_t TableTextSize(int32_t rows, int32_t columns);
 
 // Linux only: the high-water mark of resident memory, reset to what is resident now (freed

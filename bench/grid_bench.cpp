@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "bench/bench_counters.h"
 #include "bench/bench_support.h"
 #include "tool/column_layout.h"
 
@@ -13,13 +14,6 @@ namespace {
 
 constexpr int32_t kLayoutColumns = 8;
 constexpr int32_t kRebuildColumns = 16;
-
-void ReportMemory(benchmark::State& state, int64_t textSize) {
-    int64_t peak = bench::PeakMemoryBytes();
-    state.counters["peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
-    state.counters["peak_x_text"] = static_cast<double>(peak) / static_cast<double>(textSize);
-    state.counters["text_MB"] = static_cast<double>(textSize) / (1024.0 * 1024.0);
-}
 
 // Seconds per layout of the 100 k case, by break setting, so the full-height case can
 // report how it scales.
@@ -40,10 +34,8 @@ void BM_RebuildGrid(benchmark::State& state) {
         RebuildGrid(grid, rows, kRebuildColumns, 40, true);
         benchmark::DoNotOptimize(grid.RowCount());
     }
-    state.counters["rows_per_s"] =
-        benchmark::Counter(static_cast<double>(rows) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
-    ReportMemory(state, bench::TableTextSize(rows, kRebuildColumns));
+    bench::ReportRowsPerSecond(state, rows);
+    bench::ReportPeakMemory(state, bench::TableTextSize(rows, kRebuildColumns));
 }
 
 void BM_BuildColumnLayout(benchmark::State& state) {
@@ -69,11 +61,9 @@ void BM_BuildColumnLayout(benchmark::State& state) {
         // The target is at most 11 times the 100 k case for 10.5 times the rows.
         state.counters["x_100k"] = perLayout / HundredThousandSeconds()[breaks];
     }
-    state.counters["rows_per_s"] =
-        benchmark::Counter(static_cast<double>(rows) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    bench::ReportRowsPerSecond(state, rows);
     state.counters["result_rows"] = result.RowCount();
-    ReportMemory(state, bench::TableTextSize(rows, kLayoutColumns));
+    bench::ReportPeakMemory(state, bench::TableTextSize(rows, kLayoutColumns));
 }
 
 }  // namespace
