@@ -82,8 +82,13 @@ TEST_F(Clipboard, OfferedTextRoundTripsThroughOleClipboard) {
     OfferClipboardText(text);
     EXPECT_EQ(ReadRawText(), std::string(text) + '\0');
     EXPECT_EQ(GetClipboardText(), text);
-    ClipboardHeldByAnotherProcess holder;
-    EXPECT_TRUE(holder.Holding()) << "the clipboard was left open";
+    {
+        ClipboardHeldByAnotherProcess holder;
+        EXPECT_TRUE(holder.Holding()) << "the clipboard was left open";
+    }
+    // What OLE does when the program ends: the text stays on the clipboard without us.
+    ASSERT_EQ(OleFlushClipboard(), S_OK);
+    EXPECT_EQ(GetClipboardText(), text);
 }
 
 TEST_F(Clipboard, OfferRefusedByHeldClipboardThrowsSystemText) {
