@@ -51,6 +51,8 @@ std::string SystemText(HRESULT code) {
 
 }  // namespace
 
+// Memory running out for the copy throws rather than giving the empty text: the stripping
+// would otherwise write that empty text over the user's table.
 std::string GetClipboardText() {
     ClipboardSession clipboard;
     if (!clipboard.Opened())
