@@ -62,9 +62,15 @@ std::string TempPath(const char* name) {
     return "/tmp/varistel-whole-job-" + std::to_string(getpid()) + "-" + name;
 }
 
+struct Step {
+    const char* name;
+    double seconds;
+    int64_t peakSoFar;  // shows at which step the peak is reached
+};
+
 struct Job {
     TableSize size{0, 0};
-    std::vector<std::pair<const char*, double>> steps;
+    std::vector<Step> steps;
     double seconds = 0;
 };
 
@@ -74,7 +80,8 @@ Job RunJob(Grid& raw, Grid& result) {
     auto jobStart = Clock::now();
     auto stepStart = jobStart;
     auto step = [&](const char* name) {
-        job.steps.emplace_back(name, Since(stepStart));
+        const double seconds = Since(stepStart);
+        job.steps.push_back({name, seconds, bench::PeakMemoryBytes()});
         stepStart = Clock::now();
     };
     MeasureClipboardTable(job.size);
@@ -129,8 +136,10 @@ int main() {
                 job.size[0], job.size[1], static_cast<double>(textSize) / (1 << 20),
                 result.RowCount(), result.ColumnCount(),
                 static_cast<double>(resultBytes) / (1 << 20));
-    for (const auto& [name, seconds] : job.steps)
-        std::printf("  %-8s %8.3f s\n", name, seconds);
+    for (const auto& step : job.steps) {
+        std::printf("  %-8s %8.3f s   peak so far %6.1f MB\n", step.name, step.seconds,
+                    static_cast<double>(step.peakSoFar) / (1 << 20));
+    }
     std::printf("whole job natively:          %8.3f s\n", job.seconds);
     if (prSeconds < 0) {
         std::printf("pr -2 -t -l 46:              failed\n");
