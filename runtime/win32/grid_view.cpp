@@ -1,8 +1,1137 @@
 #include "runtime/win32/grid_view.h"
 
-HWND CreateGridView(HWND parent, int controlId, int x, int y, int width, int height, Grid&) {
-    return CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, x,
-                           y, width, height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), nullptr,
-                           nullptr);
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/grid_clipboard.h"
+#include "runtime/win32/error_box.h"
+#include "runtime/win32/grid_view_axis.h"
+
+namespace {
+
+constexpr int kResizeSlop = 3;
+constexpr int kTextMargin = 2;
+constexpr int kFocusFrame = 2;
+constexpr UINT_PTR kAutoScrollTimer = 1;
+constexpr UINT kAutoScrollMilliseconds = 50;
+// Scroll bars take 32-bit positions; taller grids scroll in units of several pixels.
+constexpr int64_t kMaxScrollRange = int64_t{1} << 30;
+// Keeps GDI coordinates of cells far outside the window in a safe range.
+constexpr int64_t kCoordinateLimit = int64_t{1} << 28;
+
+COLORREF ToColorRef(uint32_t rgb) {
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+int ToCoordinate(int64_t value) {
+    return static_cast<int>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
+}
+
+std::wstring AnsiBytesToWide(std::string_view bytes) {
+    if (bytes.empty())
+        return {};
+    int length =
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
+    if (length > 0) {
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                            length);
+    }
+    return wide;
+}
+
+std::string WideToAnsiBytes(std::wstring_view text) {
+    if (text.empty())
+        return {};
+    int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                     0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(std::max(length, 0)), '\0');
+    if (length > 0) {
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                            length, nullptr, nullptr);
+    }
+    return bytes;
+}
+
+// The longest start of text, at most limit bytes, that ends on a character boundary.
+std::string_view LeadingCharacters(std::string_view text, size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    size_t end = 0;
+    while (end < limit) {
+        size_t step = IsDBCSLeadByte(static_cast<BYTE>(text[end])) ? 2 : 1;
+        if (end + step > limit)
+            break;
+        end += step;
+    }
+    return text.substr(0, end);
+}
+
+HFONT CreateMessageFont() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        if (HFONT font = CreateFontIndirectW(&metrics.lfMessageFont))
+            return font;
+    }
+    return nullptr;
+}
+
+class Brush {
+  public:
+    explicit Brush(COLORREF colour) : brush_(CreateSolidBrush(colour)) {}
+    Brush(const Brush&) = delete;
+    Brush& operator=(const Brush&) = delete;
+    ~Brush() {
+        if (brush_)
+            DeleteObject(brush_);
+    }
+    operator HBRUSH() const { return brush_; }
+
+  private:
+    HBRUSH brush_;
+};
+
+// An off-screen bitmap of the client size, so that a paint reaches the screen in one copy.
+class BackBuffer {
+  public:
+    BackBuffer() = default;
+    BackBuffer(const BackBuffer&) = delete;
+    BackBuffer& operator=(const BackBuffer&) = delete;
+    ~BackBuffer() { Release(); }
+
+    HDC Prepare(HDC reference, int width, int height) {
+        if (dc_ && width == width_ && height == height_)
+            return dc_;
+        Release();
+        dc_ = CreateCompatibleDC(reference);
+        bitmap_ = dc_ ? CreateCompatibleBitmap(reference, width, height) : nullptr;
+        if (!bitmap_) {
+            Release();
+            return nullptr;
+        }
+        oldBitmap_ = SelectObject(dc_, bitmap_);
+        width_ = width;
+        height_ = height;
+        return dc_;
+    }
+
+  private:
+    void Release() {
+        if (dc_) {
+            if (oldBitmap_)
+                SelectObject(dc_, oldBitmap_);
+            DeleteDC(dc_);
+        }
+        if (bitmap_)
+            DeleteObject(bitmap_);
+        dc_ = nullptr;
+        bitmap_ = nullptr;
+        oldBitmap_ = nullptr;
+        width_ = height_ = 0;
+    }
+
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+class PaintScope {
+  public:
+    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    ~PaintScope() { EndPaint(window_, &paint_); }
+    HDC Dc() const { return dc_; }
+
+  private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
+enum class Drag { None, Select, ColumnWidth, RowHeight };
+
+struct Border {
+    bool column;  // a vertical line between columns, else a horizontal one between rows
+    int32_t index;
+};
+
+class GridView final : public GridObserver {
+  public:
+    GridView(HWND window, Grid& model)
+        : window_(window), model_(model), font_(CreateMessageFont()) {
+        model_.SetObserver(this);
+    }
+    GridView(const GridView&) = delete;
+    GridView& operator=(const GridView&) = delete;
+    ~GridView() override {
+        model_.SetObserver(nullptr);
+        if (font_)
+            DeleteObject(font_);
+    }
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEditor(HWND editor, UINT message, WPARAM wParam, LPARAM lParam);
+    void AbandonModes();
+
+    void GridChanged() override {
+        layoutStale_ = true;
+        Invalidate();
+    }
+    void ScrollIntoView(CellPosition cell) override;
+    void FocusChanged(CellPosition) override {}
+
+  private:
+    HFONT Font() const {
+        return font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    }
+    SIZE ClientSize() const {
+        RECT client{};
+        GetClientRect(window_, &client);
+        return {client.right, client.bottom};
+    }
+    void Invalidate() {
+        if (invalidated_)
+            return;
+        invalidated_ = true;
+        InvalidateRect(window_, nullptr, FALSE);
+    }
+    void EnsureLayout();
+    void UpdateScrollBars();
+    void SetScrollOffsets(int64_t x, int64_t y);
+    void ScrollAlong(bool vertical, int64_t offset);
+    void OnScroll(bool vertical, int request);
+    void ScrollLines(bool vertical, int lines);
+
+    void Paint(HDC target);
+    void PaintCells(HDC dc, SIZE size);
+    RECT ContentRect(CellPosition cell) const;
+
+    std::optional<CellPosition> CellAt(int x, int y) const;
+    CellPosition NearestCell(int x, int y) const;
+    std::optional<Border> BorderAt(int x, int y) const;
+
+    void OnButtonDown(int x, int y, bool shift);
+    void OnDoubleClick(int x, int y);
+    void OnMouseMove(int x, int y);
+    void EndDrag();
+    void DragSelectionTo(int x, int y);
+    void SelectAnchorToExtent();
+
+    void OnKeyDown(UINT key);
+    void OnChar(wchar_t character);
+    void Navigate(UINT key, bool ctrl, bool shift);
+    void FocusCell(CellPosition cell);
+    void MoveDown();
+    void MoveRight();
+    void ClearCells();
+
+    void BeginEdit(std::wstring text);
+    void EndEdit(bool commit);
+    void PlaceEditor();
+
+    HWND window_;
+    Grid& model_;
+    HFONT font_;
+    GridAxis rows_;
+    GridAxis columns_;
+    bool layoutStale_ = true;
+    bool scrollBarsStale_ = true;
+    bool invalidated_ = false;
+    bool paintFailed_ = false;
+    int64_t unitX_ = 1;
+    int64_t unitY_ = 1;
+    int wheelDelta_ = 0;
+    BackBuffer back_;
+    std::vector<int32_t> visibleRows_;
+    std::vector<int32_t> visibleColumns_;
+    std::wstring wideText_;
+
+    Drag drag_ = Drag::None;
+    int32_t dragIndex_ = 0;
+    int dragStartMouse_ = 0;
+    int32_t dragStartSize_ = 0;
+    POINT lastMouse_{};
+    // The selected block runs from the anchor (the focus cell) to the extent.
+    CellPosition anchor_;
+    CellPosition extent_;
+
+    HWND editor_ = nullptr;
+    bool editing_ = false;
+    CellPosition editCell_;
+    RECT editorRect_{};
+    wchar_t pendingHighSurrogate_ = 0;
+};
+
+// ---- layout and scrolling ---------------------------------------------------------------
+
+void GridView::EnsureLayout() {
+    if (layoutStale_) {
+        rows_.Rebuild(model_.RowCount(), [this](int32_t row) { return model_.RowHeight(row); });
+        columns_.Rebuild(model_.ColumnCount(),
+                         [this](int32_t column) { return model_.ColumnWidth(column); });
+        layoutStale_ = false;
+        scrollBarsStale_ = true;
+    }
+    if (scrollBarsStale_) {
+        scrollBarsStale_ = false;
+        UpdateScrollBars();
+    }
+}
+
+void GridView::UpdateScrollBars() {
+    SIZE size = ClientSize();
+    int64_t x = columns_.ClampScroll(model_.ScrollX(), size.cx);
+    int64_t y = rows_.ClampScroll(model_.ScrollY(), size.cy);
+    if (x != model_.ScrollX() || y != model_.ScrollY())
+        model_.SetScroll(x, y);
+    auto update = [this](int bar, int64_t total, int64_t page, int64_t position, int64_t& unit) {
+        unit = std::max<int64_t>(1, (total + kMaxScrollRange - 1) / kMaxScrollRange);
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+        info.nMin = 0;
+        info.nMax = static_cast<int>(std::max<int64_t>(0, (total + unit - 1) / unit - 1));
+        info.nPage = static_cast<UINT>(total > page ? page / unit : info.nMax + 1);
+        info.nPos = static_cast<int>(position / unit);
+        SetScrollInfo(window_, bar, &info, TRUE);
+    };
+    update(SB_HORZ, columns_.Total(), size.cx, x, unitX_);
+    update(SB_VERT, rows_.Total(), size.cy, y, unitY_);
+}
+
+void GridView::SetScrollOffsets(int64_t x, int64_t y) {
+    EnsureLayout();
+    SIZE size = ClientSize();
+    x = columns_.ClampScroll(x, size.cx);
+    y = rows_.ClampScroll(y, size.cy);
+    if (x == model_.ScrollX() && y == model_.ScrollY())
+        return;
+    model_.SetScroll(x, y);
+    scrollBarsStale_ = true;
+    Invalidate();
+}
+
+void GridView::ScrollAlong(bool vertical, int64_t offset) {
+    if (vertical) {
+        SetScrollOffsets(model_.ScrollX(), offset);
+    } else {
+        SetScrollOffsets(offset, model_.ScrollY());
+    }
+}
+
+void GridView::ScrollIntoView(CellPosition cell) {
+    if (!model_.Contains(cell.row, cell.column))
+        return;
+    EnsureLayout();
+    SIZE size = ClientSize();
+    SetScrollOffsets(columns_.ScrollToShow(cell.column, model_.ScrollX(), size.cx),
+                     rows_.ScrollToShow(cell.row, model_.ScrollY(), size.cy));
+}
+
+void GridView::ScrollLines(bool vertical, int lines) {
+    EnsureLayout();
+    const GridAxis& axis = vertical ? rows_ : columns_;
+    int64_t offset = vertical ? model_.ScrollY() : model_.ScrollX();
+    for (; lines > 0; --lines)
+        offset = axis.NextBoundary(offset);
+    for (; lines < 0; ++lines)
+        offset = axis.PreviousBoundary(offset);
+    ScrollAlong(vertical, offset);
+}
+
+void GridView::OnScroll(bool vertical, int request) {
+    EnsureLayout();
+    SIZE size = ClientSize();
+    int64_t page = vertical ? size.cy : size.cx;
+    int64_t offset = vertical ? model_.ScrollY() : model_.ScrollX();
+    int64_t unit = vertical ? unitY_ : unitX_;
+    switch (request) {
+        case SB_LINEUP:
+            ScrollLines(vertical, -1);
+            return;
+        case SB_LINEDOWN:
+            ScrollLines(vertical, 1);
+            return;
+        case SB_PAGEUP:
+            offset -= std::max<int64_t>(page, 1);
+            break;
+        case SB_PAGEDOWN:
+            offset += std::max<int64_t>(page, 1);
+            break;
+        case SB_TOP:
+            offset = 0;
+            break;
+        case SB_BOTTOM:
+            offset = (vertical ? rows_ : columns_).Total();
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_TRACKPOS;
+            if (!GetScrollInfo(window_, vertical ? SB_VERT : SB_HORZ, &info))
+                return;
+            offset = int64_t{info.nTrackPos} * unit;
+            break;
+        }
+        default:
+            return;
+    }
+    ScrollAlong(vertical, offset);
+}
+
+// ---- painting ---------------------------------------------------------------------------
+
+RECT GridView::ContentRect(CellPosition cell) const {
+    int64_t left = columns_.Start(cell.column) - model_.ScrollX();
+    int64_t top = rows_.Start(cell.row) - model_.ScrollY();
+    // The last pixel of each row and column is its grid line.
+    int64_t right = columns_.End(cell.column) - model_.ScrollX() - 1;
+    int64_t bottom = rows_.End(cell.row) - model_.ScrollY() - 1;
+    return {ToCoordinate(left), ToCoordinate(top), ToCoordinate(std::max(left, right)),
+            ToCoordinate(std::max(top, bottom))};
+}
+
+void GridView::Paint(HDC target) {
+    invalidated_ = false;
+    SIZE size = ClientSize();
+    if (size.cx <= 0 || size.cy <= 0)
+        return;
+    const GridDesign& design = model_.Design();
+    HDC dc = back_.Prepare(target, size.cx, size.cy);
+    HDC canvas = dc ? dc : target;
+    RECT client{0, 0, size.cx, size.cy};
+    Brush background(ToColorRef(design.backgroundColor));
+    FillRect(canvas, &client, background);
+    try {
+        EnsureLayout();
+        if (editing_)
+            PlaceEditor();
+        PaintCells(canvas, size);
+        paintFailed_ = false;
+    } catch (...) {
+        // Show what could be drawn; report once, not at every repaint of the same state.
+        if (dc)
+            BitBlt(target, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
+        if (!paintFailed_) {
+            paintFailed_ = true;
+            throw;
+        }
+        return;
+    }
+    if (dc)
+        BitBlt(target, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
+}
+
+void GridView::PaintCells(HDC dc, SIZE size) {
+    const GridDesign& design = model_.Design();
+    int64_t scrollX = model_.ScrollX();
+    int64_t scrollY = model_.ScrollY();
+    columns_.Visible(scrollX, size.cx, visibleColumns_);
+    rows_.Visible(scrollY, size.cy, visibleRows_);
+
+    Brush selection(ToColorRef(design.selectionBackground));
+    Brush line(ToColorRef(design.lineColor));
+    Brush frame(RGB(0, 0, 0));
+    HGDIOBJ oldFont = SelectObject(dc, Font());
+    SetBkMode(dc, TRANSPARENT);
+    std::optional<CellPosition> focus = model_.Focus();
+
+    for (int32_t row : visibleRows_) {
+        for (int32_t column : visibleColumns_) {
+            CellPosition cell{row, column};
+            RECT content = ContentRect(cell);
+            bool selected = model_.IsSelected(row, column);
+            bool focused = focus == cell;
+            if (selected)
+                FillRect(dc, &content, selection);
+            std::string_view text = model_.CellView(row, column).value_or(std::string_view());
+            if (!text.empty() && content.right > content.left) {
+                // Only what can reach the window is converted and measured.
+                int64_t reach = std::min<int64_t>(content.right, size.cx) - content.left;
+                size_t limit =
+                    static_cast<size_t>(std::clamp<int64_t>(reach, 0, kCoordinateLimit)) + 64;
+                wideText_ = AnsiBytesToWide(LeadingCharacters(text, limit));
+                RECT textRect{content.left + kTextMargin, content.top, content.right - kTextMargin,
+                              content.bottom};
+                COLORREF colour = focused    ? ToColorRef(design.focusTextColor)
+                                  : selected ? ToColorRef(design.selectionTextColor)
+                                             : ToColorRef(design.textColor);
+                SetTextColor(dc, colour);
+                UINT align =
+                    model_.Alignment(column) == CellAlignment::Centred ? DT_CENTER : DT_LEFT;
+                DrawTextW(dc, wideText_.data(), static_cast<int>(wideText_.size()), &textRect,
+                          DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align);
+            }
+            if (focused) {
+                RECT outer = content;
+                RECT inner{content.left + kFocusFrame, content.top + kFocusFrame,
+                           content.right - kFocusFrame, content.bottom - kFocusFrame};
+                if (inner.right <= inner.left || inner.bottom <= inner.top) {
+                    FillRect(dc, &outer, frame);
+                } else {
+                    RECT sides[] = {{outer.left, outer.top, outer.right, inner.top},
+                                    {outer.left, inner.bottom, outer.right, outer.bottom},
+                                    {outer.left, inner.top, inner.left, inner.bottom},
+                                    {inner.right, inner.top, outer.right, inner.bottom}};
+                    for (RECT& side : sides)
+                        FillRect(dc, &side, frame);
+                }
+            }
+        }
+    }
+
+    int gridRight = ToCoordinate(std::min<int64_t>(columns_.Total() - scrollX, size.cx));
+    int gridBottom = ToCoordinate(std::min<int64_t>(rows_.Total() - scrollY, size.cy));
+    for (int32_t column : visibleColumns_) {
+        int x = ToCoordinate(columns_.End(column) - scrollX - 1);
+        RECT vertical{x, 0, x + 1, gridBottom};
+        FillRect(dc, &vertical, line);
+    }
+    for (int32_t row : visibleRows_) {
+        int y = ToCoordinate(rows_.End(row) - scrollY - 1);
+        RECT horizontal{0, y, gridRight, y + 1};
+        FillRect(dc, &horizontal, line);
+    }
+    SelectObject(dc, oldFont);
+}
+
+// ---- mouse ------------------------------------------------------------------------------
+
+std::optional<CellPosition> GridView::CellAt(int x, int y) const {
+    int32_t column = columns_.IndexAt(model_.ScrollX() + x);
+    int32_t row = rows_.IndexAt(model_.ScrollY() + y);
+    if (!model_.Contains(row, column))
+        return std::nullopt;
+    return CellPosition{row, column};
+}
+
+// The cell under the point, or the nearest one when the point lies beyond the window or the
+// grid; outside the window it is the cell just beyond its edge, so that dragging scrolls.
+CellPosition GridView::NearestCell(int x, int y) const {
+    SIZE size = ClientSize();
+    auto nearest = [](const GridAxis& axis, int64_t scroll, int mouse, int extent) {
+        int64_t p = scroll + std::clamp(mouse, -1, std::max(extent, 0));
+        p = std::clamp<int64_t>(p, 0, std::max<int64_t>(axis.Total() - 1, 0));
+        int32_t index = axis.IndexAt(p);
+        return std::clamp(index, 0, axis.Count() - 1);
+    };
+    return {nearest(rows_, model_.ScrollY(), y, size.cy),
+            nearest(columns_, model_.ScrollX(), x, size.cx)};
+}
+
+std::optional<Border> GridView::BorderAt(int x, int y) const {
+    const GridDesign& design = model_.Design();
+    // The line of row (column) i is the pixel just before End(i); the row (column) that a drag
+    // resizes is the last one ending there, so that a row of height 0 can be pulled open again.
+    auto nearest = [](const GridAxis& axis, int64_t p) -> int32_t {
+        int32_t under = axis.IndexAt(std::max<int64_t>(p, 0));
+        int64_t candidates[] = {under < axis.Count() ? axis.End(under) : axis.Total(),
+                                under < axis.Count() ? axis.Start(under) : axis.Total()};
+        for (int64_t boundary : candidates) {
+            int64_t linePixel = boundary - 1;
+            if (p < linePixel - kResizeSlop || p > linePixel + kResizeSlop)
+                continue;
+            int32_t index = axis.IndexAt(boundary) - 1;
+            if (index >= 0)
+                return index;
+        }
+        return -1;
+    };
+    if (design.resizeColumns) {
+        int32_t column = nearest(columns_, model_.ScrollX() + x);
+        if (column >= 0)
+            return Border{true, column};
+    }
+    if (design.resizeRows) {
+        int32_t row = nearest(rows_, model_.ScrollY() + y);
+        if (row >= 0)
+            return Border{false, row};
+    }
+    return std::nullopt;
+}
+
+void GridView::SelectAnchorToExtent() {
+    model_.SelectRange(std::min(anchor_.row, extent_.row), std::min(anchor_.column, extent_.column),
+                       std::max(anchor_.row, extent_.row),
+                       std::max(anchor_.column, extent_.column));
+}
+
+void GridView::FocusCell(CellPosition cell) {
+    model_.MoveFocus(cell.row, cell.column);
+    model_.SelectRange(cell.row, cell.column);
+    anchor_ = extent_ = cell;
+}
+
+void GridView::OnButtonDown(int x, int y, bool shift) {
+    SetFocus(window_);
+    EnsureLayout();
+    if (std::optional<Border> border = BorderAt(x, y)) {
+        drag_ = border->column ? Drag::ColumnWidth : Drag::RowHeight;
+        dragIndex_ = border->index;
+        dragStartMouse_ = border->column ? x : y;
+        dragStartSize_ =
+            border->column ? model_.ColumnWidth(border->index) : model_.RowHeight(border->index);
+        SetCapture(window_);
+        return;
+    }
+    std::optional<CellPosition> cell = CellAt(x, y);
+    if (!cell)
+        return;
+    std::optional<CellPosition> focus = model_.Focus();
+    if (shift && focus) {
+        anchor_ = *focus;
+        extent_ = *cell;
+        SelectAnchorToExtent();
+    } else {
+        FocusCell(*cell);
+    }
+    drag_ = Drag::Select;
+    lastMouse_ = {x, y};
+    SetCapture(window_);
+}
+
+void GridView::OnDoubleClick(int x, int y) {
+    EnsureLayout();
+    std::optional<CellPosition> cell = BorderAt(x, y) ? std::nullopt : CellAt(x, y);
+    if (!cell || !model_.Design().editable) {
+        OnButtonDown(x, y, false);
+        return;
+    }
+    SetFocus(window_);
+    FocusCell(*cell);
+    BeginEdit(AnsiBytesToWide(model_.CellView(cell->row, cell->column).value_or("")));
+}
+
+void GridView::DragSelectionTo(int x, int y) {
+    lastMouse_ = {x, y};
+    EnsureLayout();
+    CellPosition cell = NearestCell(x, y);
+    if (!model_.Contains(anchor_.row, anchor_.column))
+        return;
+    if (cell != extent_) {
+        extent_ = cell;
+        SelectAnchorToExtent();
+    }
+    SIZE size = ClientSize();
+    bool outside = x < 0 || y < 0 || x >= size.cx || y >= size.cy;
+    if (outside) {
+        ScrollIntoView(extent_);
+        SetTimer(window_, kAutoScrollTimer, kAutoScrollMilliseconds, nullptr);
+    } else {
+        KillTimer(window_, kAutoScrollTimer);
+    }
+}
+
+void GridView::OnMouseMove(int x, int y) {
+    auto resized = [x, y, this] {
+        int64_t size =
+            int64_t{dragStartSize_} + (drag_ == Drag::ColumnWidth ? x : y) - dragStartMouse_;
+        return static_cast<int32_t>(std::clamp<int64_t>(size, 0, INT32_MAX));
+    };
+    switch (drag_) {
+        case Drag::Select:
+            DragSelectionTo(x, y);
+            break;
+        case Drag::ColumnWidth:
+            if (dragIndex_ < model_.ColumnCount())
+                model_.SetColumnWidth(dragIndex_, resized());
+            break;
+        case Drag::RowHeight:
+            if (dragIndex_ < model_.RowCount())
+                model_.SetRowHeight(dragIndex_, resized());
+            break;
+        case Drag::None:
+            break;
+    }
+}
+
+void GridView::EndDrag() {
+    drag_ = Drag::None;
+    KillTimer(window_, kAutoScrollTimer);
+}
+
+void GridView::AbandonModes() {
+    EndDrag();
+    if (GetCapture() == window_)
+        ReleaseCapture();
+}
+
+// ---- keyboard ---------------------------------------------------------------------------
+
+void GridView::Navigate(UINT key, bool ctrl, bool shift) {
+    EnsureLayout();
+    std::optional<CellPosition> focus = model_.Focus();
+    if (shift && focus && (anchor_ != *focus || !model_.Contains(extent_.row, extent_.column))) {
+        anchor_ = extent_ = *focus;
+    }
+    bool extend = shift && focus.has_value();
+    CellPosition from = extend ? extent_ : focus.value_or(CellPosition{-1, -1});
+    CellPosition to = from;
+    auto orStay = [](int32_t index, int32_t stay) { return index >= 0 ? index : stay; };
+    SIZE size = ClientSize();
+    if (!model_.Contains(from.row, from.column)) {
+        to = {std::max(rows_.FirstVisible(), 0), std::max(columns_.FirstVisible(), 0)};
+    } else {
+        switch (key) {
+            case VK_LEFT:
+                to.column = orStay(columns_.PreviousVisible(from.column), from.column);
+                break;
+            case VK_RIGHT:
+                to.column = orStay(columns_.NextVisible(from.column), from.column);
+                break;
+            case VK_UP:
+                to.row = orStay(rows_.PreviousVisible(from.row), from.row);
+                break;
+            case VK_DOWN:
+                to.row = orStay(rows_.NextVisible(from.row), from.row);
+                break;
+            case VK_NEXT: {
+                int32_t row = rows_.IndexAt(rows_.Start(from.row) + std::max<LONG>(size.cy, 1));
+                if (row >= rows_.Count())
+                    row = rows_.LastVisible();
+                if (row == from.row)
+                    row = rows_.NextVisible(from.row);
+                to.row = orStay(row, from.row);
+                break;
+            }
+            case VK_PRIOR: {
+                int64_t p = rows_.Start(from.row) - std::max<LONG>(size.cy, 1);
+                int32_t row = p < 0 ? rows_.FirstVisible() : rows_.IndexAt(p);
+                if (row == from.row)
+                    row = rows_.PreviousVisible(from.row);
+                to.row = orStay(row, from.row);
+                break;
+            }
+            case VK_HOME:
+                to.column = orStay(columns_.FirstVisible(), from.column);
+                if (ctrl)
+                    to.row = orStay(rows_.FirstVisible(), from.row);
+                break;
+            case VK_END:
+                to.column = orStay(columns_.LastVisible(), from.column);
+                if (ctrl)
+                    to.row = orStay(rows_.LastVisible(), from.row);
+                break;
+            default:
+                return;
+        }
+    }
+    if (extend) {
+        extent_ = to;
+        SelectAnchorToExtent();
+        ScrollIntoView(extent_);
+    } else {
+        FocusCell(to);
+    }
+}
+
+void GridView::MoveDown() {
+    std::optional<CellPosition> focus = model_.Focus();
+    if (!focus)
+        return;
+    EnsureLayout();
+    int32_t row = rows_.NextVisible(focus->row);
+    if (row >= 0)
+        FocusCell({row, focus->column});
+}
+
+void GridView::MoveRight() {
+    std::optional<CellPosition> focus = model_.Focus();
+    if (!focus)
+        return;
+    EnsureLayout();
+    CellPosition to = *focus;
+    int32_t column = columns_.NextVisible(focus->column);
+    if (column >= 0) {
+        to.column = column;
+    } else {
+        // Past the last column Tab goes on at the start of the next row.
+        int32_t row = rows_.NextVisible(focus->row);
+        int32_t first = columns_.FirstVisible();
+        if (row < 0 || first < 0)
+            return;
+        to = {row, first};
+    }
+    FocusCell(to);
+}
+
+void GridView::ClearCells() {
+    if (!model_.Design().editable)
+        return;
+    Grid::BatchUpdate batch(model_);
+    auto clear = [this](int32_t row, int32_t column) {
+        if (!model_.CellView(row, column).value_or("").empty()) {
+            model_.SetCellData(row, column, Grid::kPlainCell, "");
+        }
+    };
+    if (auto bounds = model_.SelectionBounds()) {
+        for (int32_t row = bounds->first.row; row <= bounds->second.row; ++row) {
+            for (int32_t column = bounds->first.column; column <= bounds->second.column; ++column) {
+                if (model_.IsSelected(row, column))
+                    clear(row, column);
+            }
+        }
+    } else if (std::optional<CellPosition> focus = model_.Focus()) {
+        clear(focus->row, focus->column);
+    }
+}
+
+void GridView::OnKeyDown(UINT key) {
+    bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool copy = ctrl && (key == 'C' || key == VK_INSERT);
+    bool paste = (ctrl && key == 'V') || (shift && !ctrl && key == VK_INSERT);
+    if (copy) {
+        if (model_.Focus())
+            RunReportingErrors([this] { CopyToClipboard(model_); });
+        return;
+    }
+    if (paste) {
+        RunReportingErrors([this] { PasteFromClipboard(model_); });
+        return;
+    }
+    switch (key) {
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_HOME:
+        case VK_END:
+            Navigate(key, ctrl, shift);
+            break;
+        case VK_TAB:
+            // Shift+Tab belongs to the window's focus movement.
+            if (!shift)
+                MoveRight();
+            break;
+        case VK_RETURN:
+            MoveDown();
+            break;
+        case VK_DELETE:
+            ClearCells();
+            break;
+        case VK_F2:
+            if (std::optional<CellPosition> focus = model_.Focus()) {
+                BeginEdit(AnsiBytesToWide(model_.CellView(focus->row, focus->column).value_or("")));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void GridView::OnChar(wchar_t character) {
+    if (editing_) {
+        // Keys typed faster than the editor took the focus still belong to it.
+        SendMessageW(editor_, WM_CHAR, character, 0);
+        return;
+    }
+    if (character < 32 || character == 127)
+        return;
+    if (!model_.Design().editable || !model_.Focus())
+        return;
+    if (IS_HIGH_SURROGATE(character)) {
+        pendingHighSurrogate_ = character;
+        return;
+    }
+    std::wstring text;
+    if (IS_LOW_SURROGATE(character) && pendingHighSurrogate_)
+        text += pendingHighSurrogate_;
+    pendingHighSurrogate_ = 0;
+    text += character;
+    BeginEdit(std::move(text));
+}
+
+// ---- in-place editing -------------------------------------------------------------------
+
+LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam,
+                            UINT_PTR subclass, DWORD_PTR data);
+
+void GridView::BeginEdit(std::wstring text) {
+    std::optional<CellPosition> focus = model_.Focus();
+    if (!model_.Design().editable || !focus)
+        return;
+    if (editing_)
+        EndEdit(true);
+    ScrollIntoView(*focus);
+    if (!editor_) {
+        editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0, 0,
+                                  window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!editor_)
+            return;
+        SetWindowSubclass(editor_, EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+        SendMessageW(editor_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                     MAKELPARAM(kTextMargin, kTextMargin));
+    }
+    editCell_ = *focus;
+    editing_ = true;
+    editorRect_ = {};
+    SetWindowTextW(editor_, text.c_str());
+    SendMessageW(editor_, EM_SETSEL, text.size(), text.size());
+    PlaceEditor();
+    ShowWindow(editor_, SW_SHOW);
+    SetFocus(editor_);
+}
+
+void GridView::PlaceEditor() {
+    EnsureLayout();
+    if (!model_.Contains(editCell_.row, editCell_.column))
+        return;
+    RECT content = ContentRect(editCell_);
+    HDC dc = GetDC(editor_);
+    HGDIOBJ old = SelectObject(dc, Font());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(editor_, dc);
+    // The editor is one line high, centred like the cell's text.
+    int height = std::min<int>(metrics.tmHeight + 2, content.bottom - content.top);
+    RECT place{content.left, content.top + (content.bottom - content.top - height) / 2,
+               content.right, 0};
+    place.bottom = place.top + height;
+    if (EqualRect(&place, &editorRect_))
+        return;
+    editorRect_ = place;
+    SetWindowPos(editor_, HWND_TOP, place.left, place.top, place.right - place.left, height,
+                 SWP_NOACTIVATE);
+}
+
+void GridView::EndEdit(bool commit) {
+    if (!editing_)
+        return;
+    editing_ = false;
+    std::wstring text;
+    if (commit) {
+        int length = GetWindowTextLengthW(editor_);
+        text.resize(static_cast<size_t>(length) + 1);
+        int copied = GetWindowTextW(editor_, text.data(), length + 1);
+        text.resize(static_cast<size_t>(std::max(copied, 0)));
+    }
+    if (GetFocus() == editor_)
+        SetFocus(window_);
+    ShowWindow(editor_, SW_HIDE);
+    if (commit)
+        model_.SetCellData(editCell_.row, editCell_.column, Grid::kPlainCell,
+                           WideToAnsiBytes(text));
+}
+
+LRESULT GridView::HandleEditor(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_GETDLGCODE:
+            return DefSubclassProc(editor, message, wParam, lParam) | DLGC_WANTALLKEYS;
+        case WM_KEYDOWN:
+            switch (wParam) {
+                case VK_RETURN:
+                    EndEdit(true);
+                    MoveDown();
+                    return 0;
+                case VK_TAB:
+                    if (GetKeyState(VK_SHIFT) < 0)
+                        break;
+                    EndEdit(true);
+                    MoveRight();
+                    return 0;
+                case VK_ESCAPE:
+                    EndEdit(false);
+                    return 0;
+                default:
+                    break;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == L'\r' || wParam == L'\t' || wParam == 0x1B)
+                return 0;
+            break;
+        case WM_KILLFOCUS: {
+            LRESULT result = DefSubclassProc(editor, message, wParam, lParam);
+            EndEdit(true);
+            return result;
+        }
+        default:
+            break;
+    }
+    return DefSubclassProc(editor, message, wParam, lParam);
+}
+
+LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR data) {
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(editor, EditorProc, 0);
+        return DefSubclassProc(editor, message, wParam, lParam);
+    }
+    auto* view = reinterpret_cast<GridView*>(data);
+    try {
+        return view->HandleEditor(editor, message, wParam, lParam);
+    } catch (...) {
+        view->AbandonModes();
+        ReportHandlerError(std::current_exception());
+        return 0;
+    }
+}
+
+// ---- messages ---------------------------------------------------------------------------
+
+LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PaintScope paint(window_);
+            Paint(paint.Dc());
+            return 0;
+        }
+        case WM_PRINTCLIENT:
+            Paint(reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SIZE:
+            scrollBarsStale_ = true;
+            invalidated_ = false;
+            Invalidate();
+            return 0;
+        case WM_SHOWWINDOW:
+            invalidated_ = false;
+            break;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            if (editing_)
+                EndEdit(true);
+            OnScroll(message == WM_VSCROLL, LOWORD(wParam));
+            return 0;
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL: {
+            UINT lines = 3;
+            SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+            if (lines == WHEEL_PAGESCROLL)
+                lines = std::max<UINT>(1, ClientSize().cy / 24);
+            wheelDelta_ += GET_WHEEL_DELTA_WPARAM(wParam);
+            int steps = wheelDelta_ / WHEEL_DELTA;
+            wheelDelta_ -= steps * WHEEL_DELTA;
+            if (steps != 0) {
+                if (editing_)
+                    EndEdit(true);
+                // A forward turn scrolls up, a right tilt scrolls right.
+                bool vertical = message == WM_MOUSEWHEEL;
+                ScrollLines(vertical, (vertical ? -steps : steps) * static_cast<int>(lines));
+            }
+            return 0;
+        }
+        case WM_LBUTTONDOWN:
+            OnButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), (wParam & MK_SHIFT) != 0);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            OnDoubleClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+            OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            EndDrag();
+            if (GetCapture() == window_)
+                ReleaseCapture();
+            return 0;
+        case WM_TIMER:
+            if (wParam == kAutoScrollTimer && drag_ == Drag::Select) {
+                DragSelectionTo(lastMouse_.x, lastMouse_.y);
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            EndDrag();
+            return 0;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == window_) {
+                POINT point{};
+                GetCursorPos(&point);
+                ScreenToClient(window_, &point);
+                EnsureLayout();
+                if (std::optional<Border> border = BorderAt(point.x, point.y)) {
+                    SetCursor(LoadCursorW(nullptr, border->column ? IDC_SIZEWE : IDC_SIZENS));
+                    return TRUE;
+                }
+            }
+            break;
+        case WM_GETDLGCODE:
+            return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+        case WM_KEYDOWN:
+            OnKeyDown(static_cast<UINT>(wParam));
+            return 0;
+        case WM_CHAR:
+            OnChar(static_cast<wchar_t>(wParam));
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            Invalidate();
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK GridViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* view = reinterpret_cast<GridView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        try {
+            view = new GridView(window, *static_cast<Grid*>(create->lpCreateParams));
+        } catch (...) {
+            ReportHandlerError(std::current_exception());
+            return FALSE;
+        }
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
+    }
+    if (!view)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete view;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    try {
+        return view->Handle(message, wParam, lParam);
+    } catch (...) {
+        view->AbandonModes();
+        ReportHandlerError(std::current_exception());
+        return 0;
+    }
+}
+
+bool RegisterGridViewClass() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = GridViewProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kGridViewClass;
+    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+HWND CreateGridView(HWND parent, int controlId, int x, int y, int width, int height, Grid& model) {
+    static const bool registered = RegisterGridViewClass();
+    if (!registered)
+        return nullptr;
+    return CreateWindowExW(WS_EX_CLIENTEDGE, kGridViewClass, L"",
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
+                               WS_HSCROLL | WS_VSCROLL,
+                           x, y, width, height, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
+                           GetModuleHandleW(nullptr), &model);
 }
