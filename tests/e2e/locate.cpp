@@ -1,0 +1,87 @@
+// A Windows-side helper for the end-to-end script, which drives the tool from X11:
+//   locate controls       prints "id x y" for every control of the tool's window, x and y
+//                         the centre of the control on the screen
+//   locate messagebox S   waits up to S seconds for a message box, prints its caption and
+//                         text (UTF-8, one line each) and presses its OK button
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                     nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                        length, nullptr, nullptr);
+    return bytes;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t buffer[4096] = {};
+    GetWindowTextW(window, buffer, 4096);
+    return buffer;
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    std::printf("%d %ld %ld\n", GetDlgCtrlID(control), (rect.left + rect.right) / 2,
+                (rect.top + rect.bottom) / 2);
+    return TRUE;
+}
+
+int Controls() {
+    HWND window = FindWindowW(nullptr, L"Varistel");
+    if (!window) return 1;
+    EnumChildWindows(window, PrintControl, 0);
+    return 0;
+}
+
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (IsWindowVisible(window) && std::wstring(className) == L"#32770") {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindStatic(HWND child, LPARAM found) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (_wcsicmp(className, L"Static") == 0 && GetWindowTextLengthW(child) > 0) {
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int MessageBoxText(int seconds) {
+    HWND box = nullptr;
+    for (int waited = 0; !box && waited < seconds * 10; ++waited) {
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&box));
+        if (!box) Sleep(100);
+    }
+    if (!box) return 1;
+    HWND text = nullptr;
+    EnumChildWindows(box, FindStatic, reinterpret_cast<LPARAM>(&text));
+    std::printf("%s\n%s\n", Utf8(TextOf(box)).c_str(), text ? Utf8(TextOf(text)).c_str() : "");
+    std::fflush(stdout);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string command = argc > 1 ? argv[1] : "";
+    if (command == "controls") return Controls();
+    if (command == "messagebox") return MessageBoxText(argc > 2 ? std::atoi(argv[2]) : 10);
+    std::fprintf(stderr, "usage: locate controls | locate messagebox SECONDS\n");
+    return 2;
+}
