@@ -11,19 +11,9 @@
 
 #include "runtime/win32/clipboard_data_object.h"
 #include "runtime/win32/clipboard_handles.h"
+#include "runtime/win32/text_encoding.h"
 
 namespace {
-
-std::string Utf8(std::wstring_view text) {
-    if (text.empty())
-        return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                     nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        length, nullptr, nullptr);
-    return bytes;
-}
 
 // The system's description of code, for the error box; its code in hex when it has none.
 std::string SystemText(HRESULT code) {
@@ -43,7 +33,7 @@ std::string SystemText(HRESULT code) {
         text.remove_suffix(1);
     }
     if (!text.empty())
-        return Utf8(text);
+        return WideToUtf8(text);
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
     return hex;
