@@ -198,6 +198,7 @@ void Grid::InsertRows(int64_t count) {
     EnsureRowCapacity(rows_ + count);
     int32_t height = rows_ > 0 ? rowHeights_[0] : design_.rowHeight;
     rowHeights_.insert(rowHeights_.end(), static_cast<size_t>(count), height);
+    ++sizeRevision_;
     rows_ += static_cast<int32_t>(count);
     Changed();
 }
@@ -212,6 +213,7 @@ void Grid::InsertColumns(int64_t count) {
     Reshape(static_cast<int32_t>(oldColumns + count),
             [oldColumns](int32_t column) { return column < oldColumns ? column : -1; });
     columnWidths_.resize(static_cast<size_t>(columns_), kAppendedColumnWidth);
+    ++sizeRevision_;
     alignments_.resize(static_cast<size_t>(columns_), CellAlignment::Centred);
     Changed();
 }
@@ -254,6 +256,7 @@ void Grid::DeleteRows(int32_t first, int32_t count) {
     size_t chunkRows = size_t{1} << chunkRowsLog2_;
     chunks_.resize((static_cast<size_t>(newRows) + chunkRows - 1) >> chunkRowsLog2_);
     rowHeights_.erase(rowHeights_.begin() + first, rowHeights_.begin() + first + count);
+    ++sizeRevision_;
     rows_ = newRows;
     MoveFocusAfterDeletion();
     Changed();
@@ -267,6 +270,7 @@ void Grid::DeleteColumns(int32_t first, int32_t count) {
     Reshape(columns_ - count,
             [first, count](int32_t column) { return column < first ? column : column + count; });
     columnWidths_.erase(columnWidths_.begin() + first, columnWidths_.begin() + first + count);
+    ++sizeRevision_;
     alignments_.erase(alignments_.begin() + first, alignments_.begin() + first + count);
     MoveFocusAfterDeletion();
     Changed();
@@ -282,6 +286,7 @@ void Grid::ResetToDesign() {
     }
     rowHeights_.assign(static_cast<size_t>(rows_), design_.rowHeight);
     columnWidths_.assign(static_cast<size_t>(columns_), design_.columnWidth);
+    ++sizeRevision_;
     alignments_.assign(static_cast<size_t>(columns_), CellAlignment::Left);
     focus_.reset();
     scrollX_ = scrollY_ = 0;
@@ -308,6 +313,7 @@ bool Grid::SetCellData(int32_t row, int32_t column, int kind, std::string_view t
 bool Grid::SetColumnWidth(int32_t column, int32_t width) {
     if (column < 0 || column >= columns_ || width < 0) return false;
     columnWidths_[static_cast<size_t>(column)] = width;
+    ++sizeRevision_;
     Changed();
     return true;
 }
@@ -315,6 +321,7 @@ bool Grid::SetColumnWidth(int32_t column, int32_t width) {
 bool Grid::SetRowHeight(int32_t row, int32_t height) {
     if (row < 0 || row >= rows_ || height < 0) return false;
     rowHeights_[static_cast<size_t>(row)] = height;
+    ++sizeRevision_;
     Changed();
     return true;
 }

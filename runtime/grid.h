@@ -128,6 +128,9 @@ public:
     bool SetColumnWidth(int32_t column, int32_t width);
     // The user dragging a row border; false outside the grid or for a negative height.
     bool SetRowHeight(int32_t row, int32_t height);
+    // Grows at every change of a count, a row height or a column width, so that a view can
+    // keep what it derives from the sizes until they change.
+    uint64_t SizeRevision() const { return sizeRevision_; }
 
     // Selection.
     void SelectRange(int32_t row1, int32_t column1, std::optional<int32_t> row2 = std::nullopt,
@@ -195,6 +198,7 @@ private:
     std::optional<CellPosition> focus_;
     int64_t scrollX_ = 0;
     int64_t scrollY_ = 0;
+    uint64_t sizeRevision_ = 0;
     int batchDepth_ = 0;
     bool changedInBatch_ = false;
 };

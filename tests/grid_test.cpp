@@ -306,4 +306,34 @@ TEST(Grid, RowsSpanManyChunks) {
     EXPECT_EQ(grid.GetCellData(10, 3), "");
 }
 
+TEST(Grid, SizeRevisionMovesExactlyWhenASizeOrCountChanges) {
+    struct Case {
+        const char* name;
+        void (*change)(Grid&);
+        bool sizes;
+    } cases[] = {
+        {"InsertRow", [](Grid& g) { g.InsertRow(); }, true},
+        {"InsertColumns", [](Grid& g) { g.InsertColumns(2); }, true},
+        {"DeleteRow", [](Grid& g) { g.DeleteRow(1); }, true},
+        {"DeleteColumn", [](Grid& g) { g.DeleteColumn(0); }, true},
+        {"ResetToDesign", [](Grid& g) { g.ResetToDesign(); }, true},
+        {"SetColumnWidth", [](Grid& g) { g.SetColumnWidth(2, 0); }, true},
+        {"SetRowHeight", [](Grid& g) { g.SetRowHeight(0, 40); }, true},
+        {"SetCellData", [](Grid& g) { g.SetCellData(0, 0, Grid::kPlainCell, "x"); }, false},
+        {"SelectRange", [](Grid& g) { g.SelectRange(0, 0, 1, 1); }, false},
+        {"MoveFocus", [](Grid& g) { g.MoveFocus(1, 1); }, false},
+        {"SetScroll", [](Grid& g) { g.SetScroll(5, 5); }, false},
+        {"refused DeleteRow", [](Grid& g) { g.DeleteRow(9); }, false},
+        {"refused SetColumnWidth", [](Grid& g) { g.SetColumnWidth(0, -1); }, false},
+        {"refused SetRowHeight", [](Grid& g) { g.SetRowHeight(7, 10); }, false},
+    };
+    for (const Case& c : cases) {
+        Grid grid;
+        Fill(grid, 3, 3);
+        uint64_t before = grid.SizeRevision();
+        c.change(grid);
+        EXPECT_EQ(grid.SizeRevision() != before, c.sizes) << c.name;
+    }
+}
+
 }  // namespace

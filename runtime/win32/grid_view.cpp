@@ -246,6 +246,9 @@ class GridView final : public GridObserver {
     GridAxis rows_;
     GridAxis columns_;
     bool layoutStale_ = true;
+    std::optional<uint64_t> builtRevision_;
+    int64_t barScrollX_ = 0;
+    int64_t barScrollY_ = 0;
     bool scrollBarsStale_ = true;
     bool invalidated_ = false;
     bool paintFailed_ = false;
@@ -277,10 +280,18 @@ class GridView final : public GridObserver {
 
 void GridView::EnsureLayout() {
     if (layoutStale_) {
-        rows_.Rebuild(model_.RowCount(), [this](int32_t row) { return model_.RowHeight(row); });
-        columns_.Rebuild(model_.ColumnCount(),
-                         [this](int32_t column) { return model_.ColumnWidth(column); });
+        // Texts, selection and focus leave the sizes as they were: no rebuild for them.
+        if (!builtRevision_ || *builtRevision_ != model_.SizeRevision()) {
+            builtRevision_.reset();
+            rows_.Rebuild(model_.RowCount(), [this](int32_t row) { return model_.RowHeight(row); });
+            columns_.Rebuild(model_.ColumnCount(),
+                             [this](int32_t column) { return model_.ColumnWidth(column); });
+            builtRevision_ = model_.SizeRevision();
+            scrollBarsStale_ = true;
+        }
         layoutStale_ = false;
+    }
+    if (model_.ScrollX() != barScrollX_ || model_.ScrollY() != barScrollY_) {
         scrollBarsStale_ = true;
     }
     if (scrollBarsStale_) {
@@ -295,6 +306,8 @@ void GridView::UpdateScrollBars() {
     int64_t y = rows_.ClampScroll(model_.ScrollY(), size.cy);
     if (x != model_.ScrollX() || y != model_.ScrollY())
         model_.SetScroll(x, y);
+    barScrollX_ = x;
+    barScrollY_ = y;
     auto update = [this](int bar, int64_t total, int64_t page, int64_t position, int64_t& unit) {
         unit = std::max<int64_t>(1, (total + kMaxScrollRange - 1) / kMaxScrollRange);
         SCROLLINFO info{};
@@ -1058,8 +1071,14 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 POINT point{};
                 GetCursorPos(&point);
                 ScreenToClient(window_, &point);
-                EnsureLayout();
-                if (std::optional<Border> border = BorderAt(point.x, point.y)) {
+                std::optional<Border> border;
+                try {
+                    EnsureLayout();
+                    border = BorderAt(point.x, point.y);
+                } catch (...) {
+                    // Only the cursor's shape is lost; the next action reports the failure.
+                }
+                if (border) {
                     SetCursor(LoadCursorW(nullptr, border->column ? IDC_SIZEWE : IDC_SIZENS));
                     return TRUE;
                 }

@@ -281,13 +281,15 @@ TEST_F(GridViewTest, AClickFocusesAndSelectsTheCellUnderIt) {
     Resize(40, 12);
     grid().SetColumnWidth(2, 0);
     grid().SetColumnWidth(3, 12);
+    for (int c = 4; c < 12; ++c)
+        grid().SetColumnWidth(c, 60);
     grid().SetRowHeight(1, 40);
     struct Case {
         int64_t scrollX;
         int64_t scrollY;
         CellPosition cell;
     } cases[] = {
-        {0, 0, {0, 0}}, {0, 0, {1, 3}}, {0, 0, {2, 4}}, {30, 100, {6, 1}}, {200, 300, {15, 8}}};
+        {0, 0, {0, 0}}, {0, 0, {1, 3}}, {0, 0, {2, 4}}, {30, 100, {6, 1}}, {150, 300, {15, 8}}};
     for (const Case& c : cases) {
         grid().SetScroll(c.scrollX, c.scrollY);
         SetFocus(other_);
@@ -410,6 +412,30 @@ TEST_F(GridViewTest, TypingEditsTheFocusCellAndEnterWritesItsAnsiBytes) {
         EXPECT_EQ(grid().Focus(), (CellPosition{2, 1}));
         EXPECT_EQ(GetFocus(), view_);
     }
+}
+
+TEST_F(GridViewTest, TypedKeysThroughTheInputQueueEditAndMoveDown) {
+    Resize(3, 2);
+    SetForegroundWindow(host_);
+    Click(0, 1);
+    std::vector<INPUT> inputs;
+    for (WORD key : {WORD{'A'}, WORD{'B'}, WORD{VK_RETURN}}) {
+        for (DWORD flags : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            input.ki.dwFlags = flags;
+            inputs.push_back(input);
+        }
+    }
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
+              inputs.size());
+    for (int i = 0; i < 50 && grid().Focus() == CellPosition{0, 1}; ++i) {
+        Sleep(10);
+        Pump();
+    }
+    EXPECT_EQ(grid().GetCellData(0, 1), "ab");
+    EXPECT_EQ(grid().Focus(), (CellPosition{1, 1}));
 }
 
 TEST_F(GridViewTest, CharactersSentToTheViewWhileEditingReachTheEditor) {
@@ -600,6 +626,32 @@ TEST_F(GridViewTest, ScrollingWritesTheOffsetsToTheModelAndTheBars) {
     grid().ResetToDesign();
     UpdateWindow(view_);
     EXPECT_EQ(ScrollInfo(SB_VERT).nPos, 0);
+}
+
+TEST_F(GridViewTest, ScrollBarsOfAGridTallerThanTheirRangeScrollInUnits) {
+    constexpr int kRows = 1048576;
+    constexpr int kHeight = 30000;
+    {
+        Grid::BatchUpdate batch(grid());
+        grid().InsertRows(kRows - 1);
+        for (int r = 0; r < kRows; ++r)
+            grid().SetRowHeight(r, kHeight);
+    }
+    Pump();
+    SIZE client = ClientSize();
+    int64_t total = int64_t{kRows} * kHeight;
+    SendMessageW(view_, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(grid().ScrollY(), total - client.cy);
+    UpdateWindow(view_);
+    SCROLLINFO info = ScrollInfo(SB_VERT);
+    int64_t unit = (total + info.nMax) / (int64_t{info.nMax} + 1);
+    EXPECT_GT(unit, 1);
+    EXPECT_LE(int64_t{info.nPos} * unit, grid().ScrollY());
+    EXPECT_GT(int64_t{info.nPos + 1} * unit, grid().ScrollY());
+    // A thumb position maps back to pixels in the same units.
+    SetScrollPos(view_, SB_VERT, info.nMax / 2, FALSE);
+    SendMessageW(view_, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+    EXPECT_EQ(grid().ScrollY(), int64_t{info.nMax / 2} * unit);
 }
 
 TEST_F(GridViewTest, AChangeOnlyInvalidatesTheView) {
