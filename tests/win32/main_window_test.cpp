@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/win32/app.h"
@@ -394,6 +395,79 @@ TEST_F(MainWindowTest, ActivationGivesTheFocusBackToTheControlThatHadIt) {
     PumpMessages(50);
     EXPECT_EQ(FocusedControl(), 编辑框_第N页变化则分页);
     DestroyWindow(other);
+}
+
+TEST_F(MainWindowTest, GridGetsTypingAndEnterThroughTheWindowsKeyboardHandling) {
+    Grid& raw = GridOf(高级表格_原始数据);
+    raw.InsertRows(2);
+    PumpMessages(50);
+    ClickAt(Handle(高级表格_原始数据), {10, 10});
+    ASSERT_EQ(raw.Focus(), (CellPosition{0, 0}));
+    TypeText(L"a1");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(raw.GetCellData(0, 0), std::optional<std::string>("a1"));
+    EXPECT_EQ(raw.Focus(), (CellPosition{1, 0}));
+    TypeText(L"b");
+    PressKey(VK_TAB);  // kept by the grid, also while a cell is being edited
+    EXPECT_EQ(FocusedControl(), 高级表格_原始数据);
+    EXPECT_EQ(gLog.imports + gLog.preprocesses + gLog.reprocesses, 0);
+}
+
+TEST_F(MainWindowTest, DraggingAColumnBorderOfAGridSetsItsWidth) {
+    Grid& result = GridOf(高级表格_中间结果);
+    HWND view = Handle(高级表格_中间结果);
+    // The last pixel of column 0, 30 pixels wide, beside its grid line.
+    MoveMouseTo(ScreenPoint(view, {28, 10}));
+    PumpMessages(30);
+    MouseButton(true);
+    PumpMessages(30);
+    MoveMouseTo(ScreenPoint(view, {48, 12}));
+    PumpMessages(30);
+    MouseButton(false);
+    PumpMessages(50);
+    EXPECT_EQ(result.ColumnWidth(0), 50);
+    EXPECT_EQ(result.RowHeight(0), 24);
+}
+
+// While a handler runs its own message loop, a click on another button starts nothing.
+void NestedLoopAndClick() {
+    ClickAt(ControlHandle(MainWindow, 按钮_数据再处理), {20, 10});
+}
+
+TEST_F(MainWindowTest, NoHandlerStartsWhileAnotherRuns) {
+    gImportAction = NestedLoopAndClick;
+    ClickAt(Handle(按钮_导入数据), {20, 10});
+    EXPECT_EQ(gLog.imports, 1);
+    EXPECT_EQ(gLog.reprocesses, 0);
+    ClickAt(Handle(按钮_数据再处理), {20, 10});
+    EXPECT_EQ(gLog.reprocesses, 1);
+}
+
+TEST_F(MainWindowTest, DraggingALabelMovesTheWindow) {
+    RECT before;
+    GetWindowRect(window, &before);
+    POINT start = ScreenPoint(Handle(标签_使用说明), {20, 36});
+    MoveMouseTo(start);
+    PumpMessages(30);
+    // The move runs a loop of its own inside the press: another thread moves the mouse.
+    std::thread user([start] {
+        Sleep(200);
+        for (int step = 1; step <= 10; ++step) {
+            MoveMouseTo({start.x + 3 * step, start.y + 2 * step});
+            Sleep(20);
+        }
+        Sleep(100);
+        MouseButton(false);
+    });
+    MouseButton(true);
+    PumpMessages(800);
+    user.join();
+    PumpMessages(100);
+    RECT after;
+    GetWindowRect(window, &after);
+    EXPECT_EQ(after.left - before.left, 30);
+    EXPECT_EQ(after.top - before.top, 20);
+    EXPECT_EQ(after.right - after.left, 715);
 }
 
 struct HitCase {
