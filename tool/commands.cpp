@@ -14,10 +14,12 @@ namespace {
 
 constexpr char kCaption[] = "处理成功，请继续。";
 constexpr char kPreprocessMessage[] =
-    "信息已经复制到剪贴板，请把数据粘贴到Excel或其它电子表格中，并从‘页面设置’－‘工作表’中设置‘顶端标题"
+    "信息已经复制到剪贴板，请把数据粘贴到Excel或其它电子表格中，并从‘页面设置’－‘工作表’中设置‘顶端"
+    "标题"
     "行’；打印边界可在‘分页预览’中调整；请调整格式后，查看每页打印行数。";
 constexpr char kReprocessMessage[] =
-    "信息已经复制到剪贴板，请把刚才处理好格式的区域中，删除原有数据，再次粘贴，并检查底端有无空行。";
+    "信息已经复制到剪贴板，请把刚才处理好格式的区域中，删除原有数据，再次粘贴，并检查底端有无空行"
+    "。";
 
 // Both processing commands: the layout, the whole result on the clipboard without spaces,
 // the focus back at the top-left cell, and the closing message.
@@ -54,6 +56,10 @@ void ImportButtonClicked() {
     PasteFromClipboard(raw);
 }
 
-void PreprocessButtonClicked() { RunLayoutCommand(kPreprocessMessage); }
+void PreprocessButtonClicked() {
+    RunLayoutCommand(kPreprocessMessage);
+}
 
-void ReprocessButtonClicked() { RunLayoutCommand(kReprocessMessage); }
+void ReprocessButtonClicked() {
+    RunLayoutCommand(kReprocessMessage);
+}

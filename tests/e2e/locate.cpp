@@ -36,7 +36,8 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM) {
 
 int Controls() {
     HWND window = FindWindowW(nullptr, L"Varistel");
-    if (!window) return 1;
+    if (!window)
+        return 1;
     EnumChildWindows(window, PrintControl, 0);
     return 0;
 }
@@ -65,9 +66,11 @@ int MessageBoxText(int seconds) {
     HWND box = nullptr;
     for (int waited = 0; !box && waited < seconds * 10; ++waited) {
         EnumWindows(FindBox, reinterpret_cast<LPARAM>(&box));
-        if (!box) Sleep(100);
+        if (!box)
+            Sleep(100);
     }
-    if (!box) return 1;
+    if (!box)
+        return 1;
     HWND text = nullptr;
     EnumChildWindows(box, FindStatic, reinterpret_cast<LPARAM>(&text));
     std::printf("%s\n%s\n", Utf8(TextOf(box)).c_str(), text ? Utf8(TextOf(text)).c_str() : "");
@@ -80,8 +83,10 @@ int MessageBoxText(int seconds) {
 
 int main(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
-    if (command == "controls") return Controls();
-    if (command == "messagebox") return MessageBoxText(argc > 2 ? std::atoi(argv[2]) : 10);
+    if (command == "controls")
+        return Controls();
+    if (command == "messagebox")
+        return MessageBoxText(argc > 2 ? std::atoi(argv[2]) : 10);
     std::fprintf(stderr, "usage: locate controls | locate messagebox SECONDS\n");
     return 2;
 }
