@@ -1,0 +1,123 @@
+// The whole job in the program itself, under Wine: the import click and the preprocess click
+// on a full-height table in the real window, timed from the click to the end of the import
+// and to the closing message box; beside it, the core time of the same steps on their own.
+#include <psapi.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "bench/bench_support.h"
+#include "runtime/clipboard.h"
+#include "runtime/grid_clipboard.h"
+#include "runtime/win32/app.h"
+#include "tool/clipboard_export.h"
+#include "tool/column_layout.h"
+#include "tool/main_window.h"
+#include "tool/table_measuring.h"
+#include "win32/window_test_support.h"
+
+using namespace test_support;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int32_t kColumns = 8;
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double PeakMegabytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.PeakWorkingSetSize) / (1 << 20);
+}
+
+// Presses the button as the user does; returns the moment the button went up.
+Clock::time_point Click(ControlId button) {
+    HWND handle = ControlHandle(MainWindow, button);
+    MoveMouseTo(ScreenPoint(handle, {10, 10}));
+    PumpMessages(30);
+    MouseButton(true);
+    PumpMessages(30);
+    Clock::time_point up = Clock::now();
+    MouseButton(false);
+    return up;
+}
+
+Clock::time_point gBoxSeen;
+
+// The processing click, up to the moment its message box is on the screen; the box is closed.
+double TimeToMessageBox(ControlId button) {
+    gBoxSeen = {};
+    UINT_PTR timer = SetTimer(nullptr, 0, 5, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (HWND box = FindMessageBox()) {
+            if (gBoxSeen == Clock::time_point{})
+                gBoxSeen = Clock::now();
+            PressOk(box);
+        }
+    });
+    Clock::time_point up = Click(button);
+    PumpUntil([] { return gBoxSeen != Clock::time_point{}; }, 120000);
+    PumpMessages(200);
+    KillTimer(nullptr, timer);
+    return std::chrono::duration<double>(gBoxSeen - up).count();
+}
+
+}  // namespace
+
+int main() {
+    InitializeRuntime(ToolWindowDefinitions());
+    if (!TryLoadWindow(MainWindow))
+        return 1;
+    SetForegroundWindow(MainWindowHandle());
+    PumpMessages(300);
+
+    const std::string text = bench::TableText(bench::kFullRows, kColumns);
+    std::printf("table: %d x %d, %.1f MB of clipboard text\n", bench::kFullRows, kColumns,
+                text.size() / 1e6);
+
+    // The program: one click each, as the user gives them. The window's settings stand but
+    // for the break column: the table's first column is the one whose value runs in blocks.
+    SetWindowTextW(ControlHandle(MainWindow, 编辑框_第N页变化则分页), L"1");
+    SetClipboardText(text);
+    Grid& raw = GridOf(高级表格_原始数据);
+    Clock::time_point up = Click(按钮_导入数据);
+    PumpUntil([&] { return raw.RowCount() == bench::kFullRows; }, 120000);
+    double importClick = Since(up);
+    PumpMessages(200);
+    double preprocessClick = TimeToMessageBox(按钮_数据预处理);
+    std::printf("program: import click %.3f s, preprocess click to message box %.3f s\n",
+                importClick, preprocessClick);
+    std::printf("program: peak working set %.0f MB (%.1f x the text)\n", PeakMegabytes(),
+                PeakMegabytes() * (1 << 20) / static_cast<double>(text.size()));
+
+    // The core of the same steps, called directly, with the same clipboard.
+    Grid coreRaw(GridDesign{.columnWidth = 50});
+    Grid coreResult(GridDesign{.columnWidth = 30});
+    SetClipboardText(text);
+    Clock::time_point start = Clock::now();
+    TableSize size{0, 0};
+    MeasureClipboardTable(size);
+    RebuildGrid(coreRaw, size[0], size[1], 40, true);
+    coreRaw.SelectRange(0, 0, 0, 0);
+    PasteFromClipboard(coreRaw);
+    double coreImport = Since(start);
+    start = Clock::now();
+    LayoutSettings settings{[] { return 40; }, [] { return true; }};
+    BuildColumnLayout(coreRaw, coreResult, settings, 2, 46, 1);
+    double layout = Since(start);
+    start = Clock::now();
+    coreResult.SelectRange(0, 0, coreResult.RowCount() - 1, coreResult.ColumnCount() - 1);
+    CopyToClipboard(coreResult);
+    double copy = Since(start);
+    start = Clock::now();
+    StripClipboardSpaces();
+    double strip = Since(start);
+    std::printf("core: import %.3f s; layout %.3f s, copy %.3f s, strip %.3f s (sum %.3f s)\n",
+                coreImport, layout, copy, strip, layout + copy + strip);
+    UnloadWindow(MainWindow);
+    return 0;
+}
