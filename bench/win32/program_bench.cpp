@@ -1,8 +1,9 @@
 // The whole job in the program itself, under Wine: the import click and the preprocess click
 // on a full-height table in the real window, timed from the click to the end of the import
 // and to the closing message box; beside it, the core time of the same steps on their own.
-#include <psapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
