@@ -12,6 +12,7 @@
 #include "runtime/win32/edit_box.h"
 #include "runtime/win32/error_box.h"
 #include "runtime/win32/grid_view.h"
+#include "runtime/win32/guarded_proc.h"
 #include "runtime/win32/super_button.h"
 #include "runtime/win32/text_encoding.h"
 
@@ -241,7 +242,7 @@ bool RegisterWindowClasses() {
         return true;
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpfnWndProc = GuardedProc<WindowProc>;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     windowClass.hIconSm = LoadIconW(nullptr, IDI_APPLICATION);

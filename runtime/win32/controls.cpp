@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "runtime/win32/guarded_proc.h"
 #include "runtime/win32/text_encoding.h"
 
 namespace {
@@ -150,7 +151,8 @@ HWND CreatePainted(const wchar_t* windowClass, HWND parent, int id, int x, int y
 }  // namespace
 
 bool RegisterControlClasses() {
-    return Register(kLabelClass, LabelProc) && Register(kGroupBoxClass, GroupBoxProc);
+    return Register(kLabelClass, GuardedProc<LabelProc>) &&
+           Register(kGroupBoxClass, GuardedProc<GroupBoxProc>);
 }
 
 HFONT DefaultGuiFont() {

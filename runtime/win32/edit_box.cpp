@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "runtime/win32/error_box.h"
 #include "runtime/win32/text_encoding.h"
 
 namespace {
@@ -13,6 +14,18 @@ constexpr UINT_PTR kSubclassId = 1;
 
 bool IsWhiteSpace(wchar_t c) {
     return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
+
+void Normalise(HWND edit) {
+    std::wstring text = WindowTextOf(edit);
+    std::wstring normalised = NormalisedIntegerText(text);
+    if (normalised == text)
+        return;
+    DWORD selectionStart = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart), 0);
+    SetWindowTextW(edit, normalised.c_str());
+    SendMessageW(edit, EM_SETSEL, selectionStart, selectionStart);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
 
 LRESULT CALLBACK IntegerEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -24,14 +37,10 @@ LRESULT CALLBACK IntegerEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM 
             break;
         case WM_KILLFOCUS: {
             LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
-            std::wstring text = WindowTextOf(edit);
-            std::wstring normalised = NormalisedIntegerText(text);
-            if (normalised != text) {
-                DWORD selectionStart = 0;
-                SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart), 0);
-                SetWindowTextW(edit, normalised.c_str());
-                SendMessageW(edit, EM_SETSEL, selectionStart, selectionStart);
-                SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+            try {
+                Normalise(edit);
+            } catch (...) {
+                ReportHandlerError(std::current_exception());
             }
             if (auto focusLost = reinterpret_cast<FocusLostCallback>(refData))
                 focusLost(edit);

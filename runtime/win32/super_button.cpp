@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "runtime/win32/guarded_proc.h"
 #include "runtime/win32/text_encoding.h"
 
 namespace {
@@ -235,7 +236,7 @@ bool RegisterSuperButtonClass() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = SuperButtonProc;
+    windowClass.lpfnWndProc = GuardedProc<SuperButtonProc>;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kSuperButtonClass;
