@@ -13,6 +13,7 @@
 #include "runtime/grid_clipboard.h"
 #include "runtime/win32/error_box.h"
 #include "runtime/win32/grid_view_axis.h"
+#include "runtime/win32/text_encoding.h"
 
 namespace {
 
@@ -32,32 +33,6 @@ COLORREF ToColorRef(uint32_t rgb) {
 
 int ToCoordinate(int64_t value) {
     return static_cast<int>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
-}
-
-std::wstring AnsiBytesToWide(std::string_view bytes) {
-    if (bytes.empty())
-        return {};
-    int length =
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
-    if (length > 0) {
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
-                            length);
-    }
-    return wide;
-}
-
-std::string WideToAnsiBytes(std::wstring_view text) {
-    if (text.empty())
-        return {};
-    int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                     0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(std::max(length, 0)), '\0');
-    if (length > 0) {
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                            length, nullptr, nullptr);
-    }
-    return bytes;
 }
 
 // The longest start of text, at most limit bytes, that ends on a character boundary.
@@ -184,10 +159,9 @@ class GridView final : public GridObserver {
     LRESULT HandleEditor(HWND editor, UINT message, WPARAM wParam, LPARAM lParam);
     void AbandonModes();
 
-    void GridChanged() override {
-        layoutStale_ = true;
-        Invalidate();
-    }
+    // Called after every change of the model, millions of times in a layout: it must stay
+    // cheap. The size revision tells the next paint whether the offsets need rebuilding.
+    void GridChanged() override { Invalidate(); }
     void ScrollIntoView(CellPosition cell) override;
     void FocusChanged(CellPosition) override {}
 
@@ -245,7 +219,6 @@ class GridView final : public GridObserver {
     HFONT font_;
     GridAxis rows_;
     GridAxis columns_;
-    bool layoutStale_ = true;
     std::optional<uint64_t> builtRevision_;
     int64_t barScrollX_ = 0;
     int64_t barScrollY_ = 0;
@@ -279,17 +252,14 @@ class GridView final : public GridObserver {
 // ---- layout and scrolling ---------------------------------------------------------------
 
 void GridView::EnsureLayout() {
-    if (layoutStale_) {
-        // Texts, selection and focus leave the sizes as they were: no rebuild for them.
-        if (!builtRevision_ || *builtRevision_ != model_.SizeRevision()) {
-            builtRevision_.reset();
-            rows_.Rebuild(model_.RowCount(), [this](int32_t row) { return model_.RowHeight(row); });
-            columns_.Rebuild(model_.ColumnCount(),
-                             [this](int32_t column) { return model_.ColumnWidth(column); });
-            builtRevision_ = model_.SizeRevision();
-            scrollBarsStale_ = true;
-        }
-        layoutStale_ = false;
+    // Texts, selection and focus leave the sizes as they were: no rebuild for them.
+    if (!builtRevision_ || *builtRevision_ != model_.SizeRevision()) {
+        builtRevision_.reset();
+        rows_.Rebuild(model_.RowCount(), [this](int32_t row) { return model_.RowHeight(row); });
+        columns_.Rebuild(model_.ColumnCount(),
+                         [this](int32_t column) { return model_.ColumnWidth(column); });
+        builtRevision_ = model_.SizeRevision();
+        scrollBarsStale_ = true;
     }
     if (model_.ScrollX() != barScrollX_ || model_.ScrollY() != barScrollY_) {
         scrollBarsStale_ = true;
@@ -475,7 +445,7 @@ void GridView::PaintCells(HDC dc, SIZE size) {
                 int64_t reach = std::min<int64_t>(content.right, size.cx) - content.left;
                 size_t limit =
                     static_cast<size_t>(std::clamp<int64_t>(reach, 0, kCoordinateLimit)) + 64;
-                wideText_ = AnsiBytesToWide(LeadingCharacters(text, limit));
+                wideText_ = AnsiToWide(LeadingCharacters(text, limit));
                 RECT textRect{content.left + kTextMargin, content.top, content.right - kTextMargin,
                               content.bottom};
                 COLORREF colour = focused    ? ToColorRef(design.focusTextColor)
@@ -624,7 +594,7 @@ void GridView::OnDoubleClick(int x, int y) {
     }
     SetFocus(window_);
     FocusCell(*cell);
-    BeginEdit(AnsiBytesToWide(model_.CellView(cell->row, cell->column).value_or("")));
+    BeginEdit(AnsiToWide(model_.CellView(cell->row, cell->column).value_or("")));
 }
 
 void GridView::DragSelectionTo(int x, int y) {
@@ -839,7 +809,7 @@ void GridView::OnKeyDown(UINT key) {
             break;
         case VK_F2:
             if (std::optional<CellPosition> focus = model_.Focus()) {
-                BeginEdit(AnsiBytesToWide(model_.CellView(focus->row, focus->column).value_or("")));
+                BeginEdit(AnsiToWide(model_.CellView(focus->row, focus->column).value_or("")));
             }
             break;
         default:
@@ -928,19 +898,12 @@ void GridView::EndEdit(bool commit) {
     if (!editing_)
         return;
     editing_ = false;
-    std::wstring text;
-    if (commit) {
-        int length = GetWindowTextLengthW(editor_);
-        text.resize(static_cast<size_t>(length) + 1);
-        int copied = GetWindowTextW(editor_, text.data(), length + 1);
-        text.resize(static_cast<size_t>(std::max(copied, 0)));
-    }
+    std::wstring text = commit ? WindowTextOf(editor_) : std::wstring();
     if (GetFocus() == editor_)
         SetFocus(window_);
     ShowWindow(editor_, SW_HIDE);
     if (commit)
-        model_.SetCellData(editCell_.row, editCell_.column, Grid::kPlainCell,
-                           WideToAnsiBytes(text));
+        model_.SetCellData(editCell_.row, editCell_.column, Grid::kPlainCell, WideToAnsi(text));
 }
 
 LRESULT GridView::HandleEditor(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -1091,10 +1054,6 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CHAR:
             OnChar(static_cast<wchar_t>(wParam));
-            return 0;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            Invalidate();
             return 0;
         default:
             break;

@@ -808,6 +808,41 @@ TEST_F(GridViewTest, TheFocusCellIsFramedAndSelectedCellsColoured) {
     EXPECT_EQ(picture.At(CellRect(3, 3).left + 10, CellRect(3, 3).top + 10), kWhite);
 }
 
+TEST_F(GridViewTest, TextsSitLeftOrCentredAsTheirColumnIsAligned) {
+    Resize(1, 2);
+    grid().SetColumnWidth(0, 180);
+    grid().SetColumnWidth(1, 180);
+    ASSERT_EQ(grid().Alignment(0), CellAlignment::Left);
+    ASSERT_EQ(grid().Alignment(1), CellAlignment::Centred);
+    grid().SetCellData(0, 0, Grid::kPlainCell, "WW");
+    grid().SetCellData(0, 1, Grid::kPlainCell, "WW");
+    Pump();
+    Picture picture(view_);
+    EXPECT_GT(picture.Count({0, 0, 40, 23}, kDark), 5);
+    EXPECT_EQ(picture.Count({60, 0, 179, 23}, kDark), 0);
+    EXPECT_EQ(picture.Count({180, 0, 240, 23}, kDark), 0);
+    EXPECT_GT(picture.Count({250, 0, 290, 23}, kDark), 5);
+    EXPECT_EQ(picture.Count({300, 0, 359, 23}, kDark), 0);
+}
+
+TEST_F(GridViewTest, APaintAfterASizeChangeUsesTheNewSizes) {
+    Resize(3, 3);
+    {
+        Picture before(view_);
+        EXPECT_EQ(before.At(49, 30), kLine);
+    }
+    grid().SetColumnWidth(0, 100);
+    grid().SetRowHeight(0, 0);
+    Pump();
+    Picture after(view_);
+    EXPECT_EQ(after.At(49, 10), kWhite);
+    EXPECT_EQ(after.At(99, 10), kLine);
+    // Row 1 is now the top row: its line is where row 0's was.
+    EXPECT_EQ(after.At(10, 23), kLine);
+    EXPECT_EQ(after.At(10, 47), kLine);
+    EXPECT_EQ(after.At(10, 60), kWhite);
+}
+
 TEST_F(GridViewTest, CtrlCWithAFocusCellCopiesAndWithoutOneLeavesTheClipboard) {
     Resize(3, 3);
     grid().SetCellData(1, 1, Grid::kPlainCell, "\xB5\xD8 x");
