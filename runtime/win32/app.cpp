@@ -185,6 +185,18 @@ LRESULT CALLBACK WindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
             LRESULT hit = DefWindowProcW(handle, message, wParam, lParam);
             return hit == HTCLIENT ? HTCAPTION : hit;
         }
+        case WM_NCRBUTTONDOWN:
+        case WM_NCRBUTTONUP:
+        case WM_CONTEXTMENU: {
+            // Only the real caption bar opens the system menu on a right click.
+            POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            RECT client;
+            GetClientRect(handle, &client);
+            MapWindowPoints(handle, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            if (PtInRect(&client, point))
+                return 0;
+            break;
+        }
         case WM_ACTIVATE:
             if (!window)
                 break;
