@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "win32/clipboard_helpers.h"
+#include "win32/window_test_support.h"
+
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -14,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using namespace std::literals;
 
 constexpr int kViewWidth = 400;
 constexpr int kViewHeight = 300;
@@ -52,28 +57,6 @@ class HeldKeys {
 // A cell's rectangle without its grid lines.
 RECT Inside(RECT cell) {
     return {cell.left, cell.top, cell.right - 1, cell.bottom - 1};
-}
-
-void PutClipboardText(const std::string& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_TEXT, memory);
-    CloseClipboard();
-}
-
-std::optional<std::string> ClipboardText() {
-    if (!OpenClipboard(nullptr))
-        return std::nullopt;
-    std::optional<std::string> text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
 }
 
 // A 32-bit picture of what the view paints, taken through WM_PRINTCLIENT.
@@ -846,22 +829,46 @@ TEST_F(GridViewTest, APaintAfterASizeChangeUsesTheNewSizes) {
 TEST_F(GridViewTest, CtrlCWithAFocusCellCopiesAndWithoutOneLeavesTheClipboard) {
     Resize(3, 3);
     grid().SetCellData(1, 1, Grid::kPlainCell, "\xB5\xD8 x");
-    PutClipboardText("before");
+    clipboard_helpers::PutRawText("before\0"sv);
     grid().SelectRange(1, 1);
     SetFocus(view_);
     {
         HeldKeys ctrl{VK_CONTROL};
         Key('C');
     }
-    EXPECT_EQ(ClipboardText(), "before");
+    EXPECT_EQ(clipboard_helpers::ReadRawText(), "before\0"s);
 
     for (UINT key : {UINT{'C'}, UINT{VK_INSERT}}) {
-        PutClipboardText("before");
+        clipboard_helpers::PutRawText("before\0"sv);
         Click(1, 1);
         HeldKeys ctrl{VK_CONTROL};
         Key(key);
-        EXPECT_EQ(ClipboardText(), "\xB5\xD8 x") << key;
+        EXPECT_EQ(clipboard_helpers::ReadRawText(), "\xB5\xD8 x\0"s) << key;
     }
+}
+
+TEST(ClipboardHolder, HoldsClipboardOpen) {
+    clipboard_helpers::HoldClipboardOpenIfAsked();
+}
+
+TEST_F(GridViewTest, ACopyTheClipboardRefusesShowsTheErrorBoxAndTheViewGoesOn) {
+    Resize(3, 3);
+    grid().SetCellData(1, 1, Grid::kPlainCell, "x");
+    clipboard_helpers::PutRawText("before\0"sv);
+    Click(1, 1);
+    {
+        clipboard_helpers::ClipboardHeldByAnotherProcess holder;
+        ASSERT_TRUE(holder.Holding());
+        test_support::SeenMessageBox box = test_support::CloseMessageBoxesDuring([this] {
+            HeldKeys ctrl{VK_CONTROL};
+            Key('C');
+        });
+        EXPECT_TRUE(box.shown);
+    }
+    EXPECT_EQ(clipboard_helpers::ReadRawText(), "before\0"s);
+    EXPECT_EQ(grid().Focus(), (CellPosition{1, 1}));
+    Click(2, 2);
+    EXPECT_EQ(grid().Focus(), (CellPosition{2, 2}));
 }
 
 TEST_F(GridViewTest, CtrlVAndShiftInsertPasteAtTheFocusCell) {
@@ -872,7 +879,7 @@ TEST_F(GridViewTest, CtrlVAndShiftInsertPasteAtTheFocusCell) {
     } cases[] = {{VK_CONTROL, 'V'}, {VK_SHIFT, VK_INSERT}};
     for (const Case& c : cases) {
         grid().ResetToDesign();
-        PutClipboardText("a\tb\r\nc");
+        clipboard_helpers::PutRawText("a\tb\r\nc\0"sv);
         Click(1, 2);
         HeldKeys held{c.held};
         Key(c.key);
