@@ -20,18 +20,22 @@ bool& HeldOpen() {
 
 std::string GetClipboardText() {
     const auto& content = memory_clipboard::Content();
-    if (memory_clipboard::HeldOpen() || !content) return {};
+    if (memory_clipboard::HeldOpen() || !content)
+        return {};
     return content->substr(0, content->find('\0'));
 }
 
 bool SetClipboardText(std::string_view text) {
-    if (memory_clipboard::HeldOpen()) return false;
-    std::string data(text);
-    data.push_back('\0');
+    if (memory_clipboard::HeldOpen())
+        return false;
+    std::string data;
+    data.reserve(text.size() + 1);
+    data.append(text).push_back('\0');
     memory_clipboard::Content() = std::move(data);
     return true;
 }
 
 void OfferClipboardText(std::string_view text) {
-    if (!SetClipboardText(text)) throw std::runtime_error("the clipboard is held open");
+    if (!SetClipboardText(text))
+        throw std::runtime_error("the clipboard is held open");
 }

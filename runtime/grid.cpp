@@ -9,23 +9,21 @@
 
 // ---- CellText --------------------------------------------------------------------------
 
-namespace {
-struct HeapText {
-    char* data;
-    uint32_t size;
-};
-}  // namespace
+static_assert(sizeof(void*) == 8, "cells hold a 64-bit pointer");
 
 void CellText::Clear() noexcept {
     std::memset(bytes_, 0, sizeof bytes_);
 }
 
+const char* CellText::HeapBlock() const noexcept {
+    const char* block;
+    std::memcpy(&block, bytes_, sizeof block);
+    return block;
+}
+
 void CellText::Release() noexcept {
-    if (OnHeap()) {
-        HeapText heap;
-        std::memcpy(&heap, bytes_, sizeof heap);
-        delete[] heap.data;
-    }
+    if (!IsInline())
+        delete[] HeapBlock();
 }
 
 CellText::CellText(CellText&& other) noexcept {
@@ -34,7 +32,8 @@ CellText::CellText(CellText&& other) noexcept {
 }
 
 CellText& CellText::operator=(const CellText& other) {
-    if (this != &other) Assign(other.View());
+    if (this != &other)
+        Assign(other.View());
     return *this;
 }
 
@@ -48,28 +47,43 @@ CellText& CellText::operator=(CellText&& other) noexcept {
 }
 
 void CellText::Assign(std::string_view text) {
-    if (text.size() <= kInline) {
-        char fresh[16] = {};
-        std::memcpy(fresh, text.data(), text.size());
-        fresh[kInline] = static_cast<char>(text.size());
-        Release();
-        std::memcpy(bytes_, fresh, sizeof bytes_);
-        return;
+    unsigned char fresh[8] = {};
+    if (text.empty()) {
+        // All zero.
+    } else if (text.size() <= kInline) {
+        // A loop, not memcpy: for a few bytes the library call costs more than the copy.
+        for (size_t i = 0; i < text.size(); ++i)
+            fresh[i] = static_cast<unsigned char>(text[i]);
+        fresh[kInline] = static_cast<unsigned char>(kInlineTag | text.size());
+    } else {
+        if (text.size() > std::numeric_limits<uint32_t>::max())
+            throw std::bad_alloc();
+        auto length = static_cast<uint32_t>(text.size());
+        char* block = new char[sizeof length + text.size()];
+        // The last byte tells a pointer from inline bytes, so it must be 0 in the pointer.
+        if (reinterpret_cast<uintptr_t>(block) >> 56 != 0) {
+            delete[] block;
+            throw std::bad_alloc();
+        }
+        std::memcpy(block, &length, sizeof length);
+        std::memcpy(block + sizeof length, text.data(), text.size());
+        std::memcpy(fresh, &block, sizeof block);
     }
-    if (text.size() > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
-    HeapText heap{new char[text.size()], static_cast<uint32_t>(text.size())};
-    std::memcpy(heap.data, text.data(), text.size());
     Release();
-    Clear();
-    std::memcpy(bytes_, &heap, sizeof heap);
-    bytes_[kInline] = static_cast<char>(kHeapTag);
+    std::memcpy(bytes_, fresh, sizeof bytes_);
 }
 
 std::string_view CellText::View() const noexcept {
-    if (!OnHeap()) return {bytes_, static_cast<size_t>(static_cast<unsigned char>(bytes_[kInline]))};
-    HeapText heap;
-    std::memcpy(&heap, bytes_, sizeof heap);
-    return {heap.data, heap.size};
+    if (IsInline()) {
+        return {reinterpret_cast<const char*>(bytes_),
+                static_cast<size_t>(bytes_[kInline] & ~kInlineTag)};
+    }
+    const char* block = HeapBlock();
+    if (!block)
+        return {};
+    uint32_t length;
+    std::memcpy(&length, block, sizeof length);
+    return {block + sizeof length, length};
 }
 
 // ---- Grid ------------------------------------------------------------------------------
@@ -83,7 +97,8 @@ Grid::Grid(GridDesign design) : design_(design) {
 Grid::BatchUpdate::~BatchUpdate() {
     if (--grid_.batchDepth_ == 0 && grid_.changedInBatch_) {
         grid_.changedInBatch_ = false;
-        if (grid_.observer_) grid_.observer_->GridChanged();
+        if (grid_.observer_)
+            grid_.observer_->GridChanged();
     }
 }
 
@@ -111,9 +126,11 @@ void Grid::CheckBudget(int64_t rows, int64_t columns) const {
 void Grid::EnsureRowCapacity(int64_t rows) {
     size_t chunkRows = size_t{1} << chunkRowsLog2_;
     size_t needed = (static_cast<size_t>(rows) + chunkRows - 1) >> chunkRowsLog2_;
-    if (needed > chunks_.size()) chunks_.reserve(std::max(needed, chunks_.size() * 2));
+    if (needed > chunks_.size())
+        chunks_.reserve(std::max(needed, chunks_.size() * 2));
     while (chunks_.size() < needed) {
-        chunks_.push_back(std::make_unique<CellText[]>(chunkRows * static_cast<size_t>(columns_)));
+        chunks_.push_back(
+            std::make_unique<CellText[]>(chunkRows * static_cast<uint32_t>(columns_)));
     }
 }
 
@@ -176,14 +193,16 @@ void Grid::Reshape(int32_t newColumns, SourceOf sourceOf) {
     std::vector<std::unique_ptr<CellText[]>> fresh;
     fresh.reserve(chunkCount);
     for (size_t i = 0; i < chunkCount; ++i) {
-        fresh.push_back(std::make_unique<CellText[]>(chunkRows * static_cast<size_t>(newColumns)));
+        fresh.push_back(
+            std::make_unique<CellText[]>(chunkRows * static_cast<uint32_t>(newColumns)));
     }
     for (int64_t row = 0; row < rows_; ++row) {
         CellText* target = &fresh[static_cast<size_t>(row >> newLog2)]
                                  [static_cast<size_t>((row & (chunkRows - 1)) * newColumns)];
         for (int32_t column = 0; column < newColumns; ++column) {
             int32_t source = sourceOf(column);
-            if (source >= 0) target[column] = std::move(Cell(row, source));
+            if (source >= 0)
+                target[column] = std::move(Cell(row, source));
         }
     }
     chunks_ = std::move(fresh);
@@ -192,7 +211,8 @@ void Grid::Reshape(int32_t newColumns, SourceOf sourceOf) {
 }
 
 void Grid::InsertRows(int64_t count) {
-    if (count <= 0) return;
+    if (count <= 0)
+        return;
     CheckBudget(rows_ + count, columns_);
     ClearSelection();
     EnsureRowCapacity(rows_ + count);
@@ -204,7 +224,8 @@ void Grid::InsertRows(int64_t count) {
 }
 
 void Grid::InsertColumns(int64_t count) {
-    if (count <= 0) return;
+    if (count <= 0)
+        return;
     CheckBudget(rows_, columns_ + count);
     ClearSelection();
     int32_t oldColumns = columns_;
@@ -219,13 +240,15 @@ void Grid::InsertColumns(int64_t count) {
 }
 
 bool Grid::DeleteRow(int32_t row) {
-    if (row < 0 || row >= rows_ || rows_ == 1) return false;
+    if (row < 0 || row >= rows_ || rows_ == 1)
+        return false;
     DeleteRows(row, 1);
     return true;
 }
 
 bool Grid::DeleteColumn(int32_t column) {
-    if (column < 0 || column >= columns_ || columns_ == 1) return false;
+    if (column < 0 || column >= columns_ || columns_ == 1)
+        return false;
     DeleteColumns(column, 1);
     return true;
 }
@@ -233,15 +256,18 @@ bool Grid::DeleteColumn(int32_t column) {
 // Each single deletion moves a focus cell in the last row (column) up (left) by one, so
 // after any number of them it lies at most in the new last row (column).
 void Grid::MoveFocusAfterDeletion() {
-    if (!focus_) return;
+    if (!focus_)
+        return;
     focus_->row = std::min(focus_->row, rows_ - 1);
     focus_->column = std::min(focus_->column, columns_ - 1);
 }
 
 void Grid::DeleteRows(int32_t first, int32_t count) {
-    if (first < 0 || first >= rows_) return;
+    if (first < 0 || first >= rows_)
+        return;
     count = std::min({count, rows_ - first, rows_ - 1});
-    if (count <= 0) return;
+    if (count <= 0)
+        return;
     ClearSelection();
     int32_t newRows = rows_ - count;
     for (int64_t row = first; row < newRows; ++row) {
@@ -251,7 +277,8 @@ void Grid::DeleteRows(int32_t first, int32_t count) {
     }
     // Cells beyond the last row stay empty, ready for the next append.
     for (int64_t row = newRows; row < rows_; ++row) {
-        for (int32_t column = 0; column < columns_; ++column) Cell(row, column) = CellText();
+        for (int32_t column = 0; column < columns_; ++column)
+            Cell(row, column) = CellText();
     }
     size_t chunkRows = size_t{1} << chunkRowsLog2_;
     chunks_.resize((static_cast<size_t>(newRows) + chunkRows - 1) >> chunkRowsLog2_);
@@ -263,9 +290,11 @@ void Grid::DeleteRows(int32_t first, int32_t count) {
 }
 
 void Grid::DeleteColumns(int32_t first, int32_t count) {
-    if (first < 0 || first >= columns_) return;
+    if (first < 0 || first >= columns_)
+        return;
     count = std::min({count, columns_ - first, columns_ - 1});
-    if (count <= 0) return;
+    if (count <= 0)
+        return;
     ClearSelection();
     Reshape(columns_ - count,
             [first, count](int32_t column) { return column < first ? column : column + count; });
@@ -281,7 +310,8 @@ void Grid::ResetToDesign() {
     for (int64_t row = 0; row < rows_; ++row) {
         for (int32_t column = 0; column < columns_; ++column) {
             CellText& cell = Cell(row, column);
-            if (!cell.View().empty()) cell = CellText();
+            if (!cell.View().empty())
+                cell = CellText();
         }
     }
     rowHeights_.assign(static_cast<size_t>(rows_), design_.rowHeight);
@@ -294,24 +324,28 @@ void Grid::ResetToDesign() {
 }
 
 std::optional<std::string> Grid::GetCellData(int32_t row, int32_t column) const {
-    if (!Contains(row, column)) return std::nullopt;
+    if (!Contains(row, column))
+        return std::nullopt;
     return std::string(Cell(row, column).View());
 }
 
 std::optional<std::string_view> Grid::CellView(int64_t row, int64_t column) const {
-    if (!Contains(row, column)) return std::nullopt;
+    if (!Contains(row, column))
+        return std::nullopt;
     return Cell(row, column).View();
 }
 
 bool Grid::SetCellData(int32_t row, int32_t column, int kind, std::string_view text) {
-    if (kind != kPlainCell || !Contains(row, column)) return false;
+    if (kind != kPlainCell || !Contains(row, column))
+        return false;
     Cell(row, column).Assign(text);
     Changed();
     return true;
 }
 
 bool Grid::SetColumnWidth(int32_t column, int32_t width) {
-    if (column < 0 || column >= columns_ || width < 0) return false;
+    if (column < 0 || column >= columns_ || width < 0)
+        return false;
     columnWidths_[static_cast<size_t>(column)] = width;
     ++sizeRevision_;
     Changed();
@@ -319,7 +353,8 @@ bool Grid::SetColumnWidth(int32_t column, int32_t width) {
 }
 
 bool Grid::SetRowHeight(int32_t row, int32_t height) {
-    if (row < 0 || row >= rows_ || height < 0) return false;
+    if (row < 0 || row >= rows_ || height < 0)
+        return false;
     rowHeights_[static_cast<size_t>(row)] = height;
     ++sizeRevision_;
     Changed();
@@ -332,7 +367,8 @@ void Grid::ClearSelectionBits() {
 }
 
 void Grid::ClearSelection() {
-    if (selectedCount_ == 0) return;
+    if (selectedCount_ == 0)
+        return;
     ClearSelectionBits();
     Changed();
 }
@@ -341,11 +377,13 @@ void Grid::SelectRange(int32_t row1, int32_t column1, std::optional<int32_t> row
                        std::optional<int32_t> column2) {
     int64_t lastRow = std::min<int64_t>(row2.value_or(row1), rows_ - 1);
     int64_t lastColumn = std::min<int64_t>(column2.value_or(column1), columns_ - 1);
-    if (!design_.blockSelection) return;
+    if (!design_.blockSelection)
+        return;
     bool block = 0 <= row1 && row1 <= lastRow && 0 <= column1 && column1 <= lastColumn;
     if (block) {
         ClearSelectionBits();
-        selection_.assign((static_cast<size_t>(rows_) * static_cast<size_t>(columns_) + 63) / 64, 0);
+        selection_.assign((static_cast<size_t>(rows_) * static_cast<size_t>(columns_) + 63) / 64,
+                          0);
         for (int64_t row = row1; row <= lastRow; ++row) {
             SetBits(selection_, BitIndex(row, column1), BitIndex(row, lastColumn) + 1);
         }
@@ -354,34 +392,41 @@ void Grid::SelectRange(int32_t row1, int32_t column1, std::optional<int32_t> row
         // No block to select: only the cells outside the given rectangle lose their state.
         for (int64_t row = 0; row < rows_; ++row) {
             for (int32_t column = 0; column < columns_; ++column) {
-                bool inside = row >= row1 && row <= lastRow && column >= column1 && column <= lastColumn;
+                bool inside =
+                    row >= row1 && row <= lastRow && column >= column1 && column <= lastColumn;
                 if (!inside && IsSelected(row, column)) {
-                    selection_[BitIndex(row, column) >> 6] &= ~(uint64_t{1} << (BitIndex(row, column) & 63));
+                    selection_[BitIndex(row, column) >> 6] &=
+                        ~(uint64_t{1} << (BitIndex(row, column) & 63));
                     --selectedCount_;
                 }
             }
         }
-        if (selectedCount_ == 0) ClearSelectionBits();
+        if (selectedCount_ == 0)
+            ClearSelectionBits();
     }
     Changed();
 }
 
 bool Grid::IsSelected(int64_t row, int64_t column) const {
-    if (selectedCount_ == 0 || !Contains(row, column)) return false;
+    if (selectedCount_ == 0 || !Contains(row, column))
+        return false;
     size_t index = BitIndex(row, column);
     return (selection_[index >> 6] >> (index & 63)) & 1;
 }
 
 void Grid::Deselect(int32_t row, int32_t column) {
-    if (!IsSelected(row, column)) return;
+    if (!IsSelected(row, column))
+        return;
     size_t index = BitIndex(row, column);
     selection_[index >> 6] &= ~(uint64_t{1} << (index & 63));
-    if (--selectedCount_ == 0) ClearSelectionBits();
+    if (--selectedCount_ == 0)
+        ClearSelectionBits();
     Changed();
 }
 
 std::optional<std::pair<CellPosition, CellPosition>> Grid::SelectionBounds() const {
-    if (selectedCount_ == 0) return std::nullopt;
+    if (selectedCount_ == 0)
+        return std::nullopt;
     size_t total = static_cast<size_t>(rows_) * static_cast<size_t>(columns_);
     size_t first = FirstSetBit(selection_, 0, total);
     size_t last = LastSetBit(selection_, 0, total);
@@ -393,10 +438,11 @@ std::optional<std::pair<CellPosition, CellPosition>> Grid::SelectionBounds() con
         size_t rowStart = BitIndex(row, 0);
         size_t rowEnd = rowStart + static_cast<size_t>(columns_);
         size_t hit = FirstSetBit(selection_, rowStart, rowEnd);
-        if (hit == kNone) continue;
+        if (hit == kNone)
+            continue;
         firstColumn = std::min(firstColumn, static_cast<int32_t>(hit - rowStart));
-        lastColumn = std::max(lastColumn,
-                              static_cast<int32_t>(LastSetBit(selection_, rowStart, rowEnd) - rowStart));
+        lastColumn = std::max(
+            lastColumn, static_cast<int32_t>(LastSetBit(selection_, rowStart, rowEnd) - rowStart));
     }
     return std::pair{CellPosition{firstRow, firstColumn}, CellPosition{lastRow, lastColumn}};
 }
@@ -410,10 +456,12 @@ void Grid::MoveFocus(int32_t row, int32_t column) {
         return;
     }
     CellPosition cell{row, column};
-    if (observer_) observer_->ScrollIntoView(cell);
+    if (observer_)
+        observer_->ScrollIntoView(cell);
     focus_ = cell;
     Changed();
-    if (before != cell && observer_) observer_->FocusChanged(cell);
+    if (before != cell && observer_)
+        observer_->FocusChanged(cell);
 }
 
 bool Grid::InsertRow() {

@@ -12,13 +12,13 @@
 
 // The colours and switches a grid is designed with. The tool never changes them.
 struct GridDesign {
-    int32_t rowHeight = 24;     // 行高
-    int32_t columnWidth = 50;   // 列宽
-    bool editable = true;       // 是否可编辑
-    bool blockSelection = true; // 允许选择块
-    bool resizeRows = true;     // 允许调整行高
-    bool resizeColumns = true;  // 允许调整列宽
-    uint32_t lineColor = 0xC0C0C0;       // 0xRRGGBB
+    int32_t rowHeight = 24;         // 行高
+    int32_t columnWidth = 50;       // 列宽
+    bool editable = true;           // 是否可编辑
+    bool blockSelection = true;     // 允许选择块
+    bool resizeRows = true;         // 允许调整行高
+    bool resizeColumns = true;      // 允许调整列宽
+    uint32_t lineColor = 0xC0C0C0;  // 0xRRGGBB
     uint32_t backgroundColor = 0xFFFFFF;
     uint32_t textColor = 0x000000;
     uint32_t focusTextColor = 0x000000;
@@ -39,7 +39,7 @@ struct CellPosition {
 
 // What a view needs to hear from its model. Calls arrive on the thread that changes the model.
 class GridObserver {
-public:
+  public:
     virtual ~GridObserver() = default;
     // Cells, sizes or selection changed: repaint. Coalesced by Grid::BatchUpdate.
     virtual void GridChanged() = 0;
@@ -49,9 +49,10 @@ public:
     virtual void FocusChanged(CellPosition focus) = 0;
 };
 
-// A cell's text in 16 bytes: short texts inline, longer ones on the heap.
+// A cell's text in 8 bytes, as most cells of a table are short: up to 7 bytes inline,
+// longer texts on the heap.
 class CellText {
-public:
+  public:
     CellText() noexcept { Clear(); }
     explicit CellText(std::string_view text) : CellText() { Assign(text); }
     CellText(const CellText& other) : CellText() { Assign(other.View()); }
@@ -63,20 +64,23 @@ public:
     void Assign(std::string_view text);
     std::string_view View() const noexcept;
 
-private:
-    static constexpr size_t kInline = 15;
-    static constexpr unsigned char kHeapTag = 0xFF;
+  private:
+    static constexpr size_t kInline = 7;
+    static constexpr unsigned char kInlineTag = 0x80;
     void Clear() noexcept;
     void Release() noexcept;
-    bool OnHeap() const noexcept { return static_cast<unsigned char>(bytes_[kInline]) == kHeapTag; }
+    bool IsInline() const noexcept { return bytes_[kInline] & kInlineTag; }
+    const char* HeapBlock() const noexcept;
 
-    // Inline: bytes_[15] holds the length (0..15). Heap: a pointer, a 32-bit length, the tag.
-    alignas(8) char bytes_[16];
+    // Inline: the bytes, and in the last byte the tag with the length. Otherwise a pointer to
+    // a block of a 32-bit length and the bytes; a user-space pointer leaves the last byte 0.
+    // All zero is the empty text.
+    alignas(8) unsigned char bytes_[8];
 };
-static_assert(sizeof(CellText) == 16);
+static_assert(sizeof(CellText) == 8);
 
 class Grid {
-public:
+  public:
     explicit Grid(GridDesign design = {});
     Grid(const Grid&) = delete;
     Grid& operator=(const Grid&) = delete;
@@ -137,6 +141,7 @@ public:
                      std::optional<int32_t> column2 = std::nullopt);
     bool IsSelected(int64_t row, int64_t column) const;
     bool HasSelection() const { return selectedCount_ > 0; }
+    int64_t SelectedCount() const { return selectedCount_; }
     void Deselect(int32_t row, int32_t column);
     void ClearSelection();
     // Least and greatest row and column over the selected cells: {first, last}.
@@ -156,17 +161,17 @@ public:
 
     // While one is alive, change notices are held back; one notice follows at the end.
     class BatchUpdate {
-    public:
+      public:
         explicit BatchUpdate(Grid& grid) : grid_(grid) { ++grid_.batchDepth_; }
         BatchUpdate(const BatchUpdate&) = delete;
         BatchUpdate& operator=(const BatchUpdate&) = delete;
         ~BatchUpdate();
 
-    private:
+      private:
         Grid& grid_;
     };
 
-private:
+  private:
     // Rows live in chunks of a power-of-two number of rows, so appending never moves cells.
     static constexpr int kChunkCellsLog2 = 16;
     CellText& Cell(int64_t row, int64_t column) const;
@@ -178,7 +183,8 @@ private:
     void MoveFocusAfterDeletion();
     void Changed();
     size_t BitIndex(int64_t row, int64_t column) const {
-        return static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column);
+        return static_cast<size_t>(row) * static_cast<size_t>(columns_) +
+               static_cast<size_t>(column);
     }
     void ClearSelectionBits();
 

@@ -39,13 +39,19 @@ std::optional<Block> CopyBlock(const Grid& grid) {
 // the text is allocated once at its exact size.
 template <class Sink>
 void WalkBlock(const Grid& grid, const Block& block, Sink& sink) {
-    bool everyCell = !grid.Design().blockSelection;
+    // A block selected whole, as the export's is, needs no look at each cell's state.
+    int64_t area = (int64_t{block.last.row} - block.first.row + 1) *
+                   (int64_t{block.last.column} - block.first.column + 1);
+    bool everyCell = !grid.Design().blockSelection || grid.SelectedCount() == area;
+    std::vector<int32_t> shownColumns;
+    for (int32_t column = block.first.column; column <= block.last.column; ++column) {
+        if (!Hidden(grid.ColumnWidth(column)))
+            shownColumns.push_back(column);
+    }
     for (int32_t row = block.first.row; row <= block.last.row; ++row) {
         if (Hidden(grid.RowHeight(row)))
             continue;
-        for (int32_t column = block.first.column; column <= block.last.column; ++column) {
-            if (Hidden(grid.ColumnWidth(column)))
-                continue;
+        for (int32_t column : shownColumns) {
             if (everyCell || grid.IsSelected(row, column)) {
                 std::string_view text = *grid.CellView(row, column);
                 sink.Put(text.empty() ? std::string_view(" ") : text);

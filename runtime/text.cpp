@@ -7,20 +7,26 @@ namespace {
 
 // The single byte that a full-width two-byte character folds to, or 0 when it stays as it is.
 unsigned char FoldFullWidth(unsigned char lead, unsigned char trail) {
-    if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) return static_cast<unsigned char>(trail - 0x80);
-    if (lead != 0xA1) return 0;
+    if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE)
+        return static_cast<unsigned char>(trail - 0x80);
+    if (lead != 0xA1)
+        return 0;
     switch (trail) {
-        case 0xA1: return ' ';
-        case 0xAB: return '~';
+        case 0xA1:
+            return ' ';
+        case 0xAB:
+            return '~';
         case 0xEE:
-        case 0xEF: return '*';
-        default: return 0;
+        case 0xEF:
+            return '*';
+        default:
+            return 0;
     }
 }
 
 // Yields the folded text one byte at a time, so that no folded copy is built.
 class FoldedReader {
-public:
+  public:
     explicit FoldedReader(std::string_view text) : text_(text) {}
 
     // The next folded byte, or -1 at the end. A two-byte character that does not fold gives
@@ -31,17 +37,21 @@ public:
             pendingTrail_ = -1;
             return trail;
         }
-        if (pos_ >= text_.size()) return -1;
+        if (pos_ >= text_.size())
+            return -1;
         auto byte = static_cast<unsigned char>(text_[pos_++]);
-        if (!IsLeadByte(byte)) return byte;
-        if (pos_ >= text_.size()) return -1;  // a lead byte alone at the end is dropped
+        if (!IsLeadByte(byte))
+            return byte;
+        if (pos_ >= text_.size())
+            return -1;  // a lead byte alone at the end is dropped
         auto trail = static_cast<unsigned char>(text_[pos_++]);
-        if (unsigned char folded = FoldFullWidth(byte, trail)) return folded;
+        if (unsigned char folded = FoldFullWidth(byte, trail))
+            return folded;
         pendingTrail_ = trail;
         return byte;
     }
 
-private:
+  private:
     std::string_view text_;
     size_t pos_ = 0;
     int pendingTrail_ = -1;
@@ -58,20 +68,50 @@ unsigned char AsciiLower(unsigned char byte) {
 // Whether find occurs in text at character start pos. Letters are folded only where the
 // text holds a single-byte character, never inside a two-byte one.
 bool MatchesAt(std::string_view text, size_t pos, std::string_view find, bool caseSensitive) {
-    if (text.size() - pos < find.size()) return false;
-    if (caseSensitive) return text.compare(pos, find.size(), find) == 0;
+    if (text.size() - pos < find.size())
+        return false;
+    if (caseSensitive)
+        return text.compare(pos, find.size(), find) == 0;
     for (size_t i = 0; i < find.size();) {
         auto a = static_cast<unsigned char>(text[pos + i]);
         auto b = static_cast<unsigned char>(find[i]);
         if (IsLeadByte(a)) {
-            if (a != b || i + 1 >= find.size() || text[pos + i + 1] != find[i + 1]) return false;
+            if (a != b || i + 1 >= find.size() || text[pos + i + 1] != find[i + 1])
+                return false;
             i += 2;
             continue;
         }
-        if (a != b && !(IsAsciiLetter(a) && AsciiLower(a) == AsciiLower(b))) return false;
+        if (a != b && !(IsAsciiLetter(a) && AsciiLower(a) == AsciiLower(b)))
+            return false;
         ++i;
     }
     return true;
+}
+
+// Every occurrence of a single-byte character removed, in one pass over the bytes: the
+// stripping of a whole export text.
+std::string RemoveByte(std::string_view text, char removed) {
+    std::string result(text.size(), '\0');
+    char* out = result.data();
+    const char* in = text.data();
+    const char* end = in + text.size();
+    while (in < end) {
+        char byte = *in;
+        if (IsLeadByte(static_cast<unsigned char>(byte))) {
+            if (end - in < 2)
+                break;  // a lead byte alone at the end is dropped
+            out[0] = byte;
+            out[1] = in[1];
+            out += 2;
+            in += 2;
+        } else {
+            *out = byte;
+            out += byte != removed;
+            ++in;
+        }
+    }
+    result.resize(static_cast<size_t>(out - result.data()));
+    return result;
 }
 
 }  // namespace
@@ -79,7 +119,8 @@ bool MatchesAt(std::string_view text, size_t pos, std::string_view find, bool ca
 int32_t ToInteger(std::string_view text) {
     FoldedReader reader(text);
     int byte = reader.Next();
-    while (byte >= 0 && IsWhiteSpaceByte(static_cast<unsigned char>(byte))) byte = reader.Next();
+    while (byte >= 0 && IsWhiteSpaceByte(static_cast<unsigned char>(byte)))
+        byte = reader.Next();
     bool negative = false;
     if (byte == '+' || byte == '-') {
         negative = byte == '-';
@@ -91,23 +132,27 @@ int32_t ToInteger(std::string_view text) {
     for (; byte >= '0' && byte <= '9'; byte = reader.Next()) {
         magnitude = std::min(magnitude * 10 + (byte - '0'), kLimit);
     }
-    if (negative) return static_cast<int32_t>(-magnitude);
+    if (negative)
+        return static_cast<int32_t>(-magnitude);
     return static_cast<int32_t>(std::min<int64_t>(magnitude, std::numeric_limits<int32_t>::max()));
 }
 
 int64_t FindBytes(std::string_view data, std::string_view pattern, int64_t start) {
-    if (start < 1 || pattern.empty() || static_cast<uint64_t>(start) > data.size()) return -1;
+    if (start < 1 || pattern.empty() || static_cast<uint64_t>(start) > data.size())
+        return -1;
     size_t hit = data.find(pattern, static_cast<size_t>(start - 1));
     return hit == std::string_view::npos ? -1 : static_cast<int64_t>(hit) + 1;
 }
 
 std::string LeftBytes(std::string_view data, int64_t n) {
-    if (n <= 0) return {};
+    if (n <= 0)
+        return {};
     return std::string(data.substr(0, static_cast<size_t>(std::min<uint64_t>(n, data.size()))));
 }
 
 std::string RightBytes(std::string_view data, int64_t n) {
-    if (n <= 0) return {};
+    if (n <= 0)
+        return {};
     size_t take = static_cast<size_t>(std::min<uint64_t>(n, data.size()));
     return std::string(data.substr(data.size() - take));
 }
@@ -117,6 +162,10 @@ std::string ReplaceText(std::string_view text, std::string_view find, std::strin
                         bool caseSensitive) {
     size_t from = start && *start > 1 ? static_cast<size_t>(*start - 1) : 0;
     int64_t remaining = count ? *count : std::numeric_limits<int64_t>::max();
+    if (caseSensitive && find.size() == 1 && replacement.empty() && from == 0 && !count &&
+        !IsLeadByte(static_cast<unsigned char>(find[0]))) {
+        return RemoveByte(text, find[0]);
+    }
     std::string result;
     result.reserve(text.size());
     // Unchanged stretches are copied whole; only matches and a dropped byte cut them.
@@ -135,7 +184,8 @@ std::string ReplaceText(std::string_view text, std::string_view find, std::strin
             continue;
         }
         size_t width = IsLeadByte(byte) ? 2 : 1;
-        if (pos + width > text.size()) break;  // a lead byte alone at the end is dropped
+        if (pos + width > text.size())
+            break;  // a lead byte alone at the end is dropped
         pos += width;
     }
     result.append(text.substr(runStart, pos - runStart));

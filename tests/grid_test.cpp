@@ -37,8 +37,8 @@ int SelectedCount(const Grid& grid) {
 }
 
 TEST(CellText, HoldsShortAndLongTexts) {
-    for (std::string text : {std::string(), std::string("a"), std::string(15, 'x'),
-                             std::string(16, 'y'), std::string("a\0b", 3), std::string(100000, 'z')}) {
+    for (std::string text : {std::string(), std::string("a"), std::string(7, 'x'),
+                             std::string(8, 'y'), std::string(15, 'w'), std::string("a\0b", 3), std::string(100000, 'z')}) {
         CellText cell(text);
         EXPECT_EQ(cell.View(), text);
         CellText copy = cell;
