@@ -61,8 +61,8 @@ struct WindowDefinition {
     int width = 0;  // outer size, frame and caption included
     int height = 0;
     bool centred = true;
-    std::span<const ControlDefinition> controls;
-    std::span<const EventBinding> events;
+    std::span<const ControlDefinition> controls = {};
+    std::span<const EventBinding> events = {};
 };
 
 using WindowDefinitionSet = std::span<const WindowDefinition>;

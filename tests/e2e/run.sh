@@ -6,12 +6,14 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run="$here/../../scripts/wine-run"
-locate() { WINEPREFIX="$build/wineprefix" "$wine_run" "$build/tests/e2e_locate.exe" "$@" | tr -d '\r'; }
+# A prefix of its own: its clipboard bridge to X is then this display's, whatever ran before.
+export WINEPREFIX="$build/wineprefix-e2e"
+locate() { "$wine_run" "$build/tests/e2e_locate.exe" "$@" | tr -d '\r'; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-WINEPREFIX="$build/wineprefix" "$wine_run" "$build/varistel.exe" &
+"$wine_run" "$build/varistel.exe" &
 tool=$!
-trap 'kill $tool 2>/dev/null || true' EXIT
+trap 'kill $tool 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
 
 # Where each control is on the screen, by its id once the window is up.
 declare -A at
@@ -85,6 +87,5 @@ for _ in $(seq 100); do kill -0 $tool 2>/dev/null || break; sleep 0.1; done
 kill -0 $tool 2>/dev/null && fail "Alt+F4 did not end the program"
 status=0
 wait $tool || status=$?
-trap - EXIT
 [[ $status -eq 0 ]] || fail "exit code $status"
 echo "end to end: passed"

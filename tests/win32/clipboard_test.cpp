@@ -164,9 +164,9 @@ TEST_F(Clipboard, StrippingLeavesExactlyTheStrippedText) {
     Grid grid;
     export_example::Fill(grid);
     CopyToClipboard(grid);
-    ASSERT_EQ(ReadRawText(), std::string(export_example::kCopy) + '\0');
+    ASSERT_EQ(ReadRawText(), std::string(export_example::kCopy).append(1, '\0'));
     StripClipboardSpaces();
-    EXPECT_EQ(ReadRawText(), std::string(export_example::kStripped) + '\0');
+    EXPECT_EQ(ReadRawText(), std::string(export_example::kStripped).append(1, '\0'));
     // What remains is the text and the forms Windows makes of it, nothing of the copy's.
     for (UINT format : Formats()) {
         EXPECT_TRUE(format == CF_TEXT || format == CF_UNICODETEXT || format == CF_OEMTEXT ||

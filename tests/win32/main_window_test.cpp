@@ -165,8 +165,9 @@ TEST_F(MainWindowTest, ControlsHaveTheirPlacesParentsTextsAndFlags) {
         } else {
             EXPECT_EQ(rect.bottom - rect.top, d.height);
         }
-        if (d.kind != ControlKind::Grid)
+        if (d.kind != ControlKind::Grid) {
             EXPECT_EQ(TextOf(handle), Utf8ToWide(d.text));
+        }
         EXPECT_EQ((GetWindowLongW(handle, GWL_STYLE) & WS_TABSTOP) != 0, d.tabStop);
         EXPECT_TRUE(IsWindowVisible(handle));
         EXPECT_TRUE(IsWindowEnabled(handle));

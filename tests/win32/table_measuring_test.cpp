@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(, RealClipboardMeasuring, testing::ValuesIn(measuring_c
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RealClipboardMeasuringHeld, ClipboardHeldOpenByAnotherProcessGivesNoTable) {
-    clipboard_helpers::PutRawText("a\tb\r\n\0");
+    clipboard_helpers::PutRawText(std::string_view("a\tb\r\n\0", 6));
     clipboard_helpers::ClipboardHeldByAnotherProcess holder;
     ASSERT_TRUE(holder.Holding());
     TableSize size = {3, 3};
