@@ -151,9 +151,6 @@ int main() {
     std::printf("peak resident memory:        %8.1f MB = %.2f x the text   (target <= 8)\n",
                 static_cast<double>(peak) / (1 << 20),
                 static_cast<double>(peak) / static_cast<double>(textSize));
-    std::printf(
-        "varistel.exe under Wine (import click, then preprocess click): WINDOWS_TIME_PLACEHOLDER "
-        "s\n");
     // A result of the wrong shape would make the times meaningless.
     const int64_t dataRows = bench::kFullRows - 1;
     const int64_t resultRows = 1 + dataRows / 92 * 46 + std::min<int64_t>(dataRows % 92, 46);
