@@ -47,14 +47,15 @@ CellText& CellText::operator=(CellText&& other) noexcept {
 }
 
 void CellText::Assign(std::string_view text) {
-    unsigned char fresh[8] = {};
-    if (text.empty()) {
-        // All zero.
-    } else if (text.size() <= kInline) {
-        // A loop, not memcpy: for a few bytes the library call costs more than the copy.
-        for (size_t i = 0; i < text.size(); ++i)
-            fresh[i] = static_cast<unsigned char>(text[i]);
-        fresh[kInline] = static_cast<unsigned char>(kInlineTag | text.size());
+    static_assert(std::endian::native == std::endian::little, "the tag is the last byte");
+    uint64_t fresh = 0;
+    if (text.size() <= kInline) {
+        // Built in a register: byte stores read back as one word would stall the copy.
+        for (size_t i = 0; i < text.size(); ++i) {
+            fresh |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+        }
+        if (!text.empty())
+            fresh |= uint64_t{kInlineTag | text.size()} << (8 * kInline);
     } else {
         if (text.size() > std::numeric_limits<uint32_t>::max())
             throw std::bad_alloc();
@@ -67,10 +68,10 @@ void CellText::Assign(std::string_view text) {
         }
         std::memcpy(block, &length, sizeof length);
         std::memcpy(block + sizeof length, text.data(), text.size());
-        std::memcpy(fresh, &block, sizeof block);
+        fresh = reinterpret_cast<uintptr_t>(block);
     }
     Release();
-    std::memcpy(bytes_, fresh, sizeof bytes_);
+    std::memcpy(bytes_, &fresh, sizeof bytes_);
 }
 
 std::string_view CellText::View() const noexcept {
