@@ -93,19 +93,24 @@ bool MatchesAt(std::string_view text, size_t pos, std::string_view find, bool ca
 std::string RemoveByte(std::string_view text, char removed) {
     std::string result(text.size(), '\0');
     char* out = result.data();
-    size_t kept = 0;
-    // Without branches on the bytes: each byte is written, and kept unless it is the removed
-    // byte standing as a character of its own.
-    bool trail = false;
-    for (char byte : text) {
-        bool lead = !trail && IsLeadByte(static_cast<unsigned char>(byte));
-        out[kept] = byte;
-        kept += trail || byte != removed;
-        trail = lead;
+    const char* in = text.data();
+    const char* end = in + text.size();
+    while (in < end) {
+        char byte = *in;
+        if (IsLeadByte(static_cast<unsigned char>(byte))) {
+            if (end - in < 2)
+                break;  // a lead byte alone at the end is dropped
+            out[0] = byte;
+            out[1] = in[1];
+            out += 2;
+            in += 2;
+        } else {
+            *out = byte;
+            out += byte != removed;
+            ++in;
+        }
     }
-    // A lead byte alone at the end is dropped.
-    kept -= trail;
-    result.resize(kept);
+    result.resize(static_cast<size_t>(out - result.data()));
     return result;
 }
 
