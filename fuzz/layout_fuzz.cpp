@@ -10,31 +10,14 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "tests/grid_tables.h"
 #include "tool/column_layout.h"
 
 namespace {
 
-using Table = std::vector<std::vector<std::string>>;
-
-Table Read(const Grid& grid) {
-    Table table(static_cast<size_t>(grid.RowCount()));
-    for (int32_t r = 0; r < grid.RowCount(); ++r) {
-        for (int32_t c = 0; c < grid.ColumnCount(); ++c)
-            table[r].push_back(*grid.GetCellData(r, c));
-    }
-    return table;
-}
-
-void Load(Grid& grid, const Table& table) {
-    RebuildGrid(grid, static_cast<int32_t>(table.size()), static_cast<int32_t>(table[0].size()), 0,
-                false);
-    for (size_t r = 0; r < table.size(); ++r) {
-        for (size_t c = 0; c < table[r].size(); ++c) {
-            grid.SetCellData(static_cast<int32_t>(r), static_cast<int32_t>(c), Grid::kPlainCell,
-                             table[r][c]);
-        }
-    }
-}
+using grid_tables::Load;
+using grid_tables::Read;
+using grid_tables::Table;
 
 struct Settings {
     int32_t groups;

@@ -6,30 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/grid_tables.h"
+
 namespace {
 
-using Table = std::vector<std::vector<std::string>>;
+using grid_tables::Load;
+using grid_tables::Read;
+using grid_tables::Table;
 
-GridDesign RawDesign() { return GridDesign{.columnWidth = 50}; }
-GridDesign ResultDesign() { return GridDesign{.columnWidth = 30}; }
-
-void Load(Grid& grid, const Table& table) {
-    RebuildGrid(grid, static_cast<int32_t>(table.size()), static_cast<int32_t>(table[0].size()), 0,
-                false);
-    for (size_t r = 0; r < table.size(); ++r) {
-        for (size_t c = 0; c < table[r].size(); ++c) {
-            grid.SetCellData(static_cast<int32_t>(r), static_cast<int32_t>(c), Grid::kPlainCell,
-                             table[r][c]);
-        }
-    }
+GridDesign RawDesign() {
+    return GridDesign{.columnWidth = 50};
 }
-
-Table Read(const Grid& grid) {
-    Table table(static_cast<size_t>(grid.RowCount()));
-    for (int32_t r = 0; r < grid.RowCount(); ++r) {
-        for (int32_t c = 0; c < grid.ColumnCount(); ++c) table[r].push_back(*grid.GetCellData(r, c));
-    }
-    return table;
+GridDesign ResultDesign() {
+    return GridDesign{.columnWidth = 30};
 }
 
 // A layout run with fixed window settings, counting how often each is read.
@@ -95,46 +84,106 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ColumnLayoutCases,
     testing::Values(
         LayoutCase{"DownThenAcross",
-                   {{"t"}, {"a"}, {"b"}, {"c"}, {"d"}}, 2, 2, 0, true,
+                   {{"t"}, {"a"}, {"b"}, {"c"}, {"d"}},
+                   2,
+                   2,
+                   0,
+                   true,
                    {{"t", "", "t"}, {"a", "", "c"}, {"b", "", "d"}}},
         LayoutCase{"AFifthRowStartsAPage",
-                   {{"t"}, {"a"}, {"b"}, {"c"}, {"d"}, {"e"}}, 2, 2, 0, true,
+                   {{"t"}, {"a"}, {"b"}, {"c"}, {"d"}, {"e"}},
+                   2,
+                   2,
+                   0,
+                   true,
                    {{"t", "", "t"}, {"a", "", "c"}, {"b", "", "d"}, {"e", "", ""}}},
         LayoutCase{"TitleRowAlone", {{"h1", "h2"}}, 2, 46, 0, true, {{"h1", "h2", "", "h1", "h2"}}},
         LayoutCase{"OneColumnThreeGroups",
-                   {{"t"}, {"a"}, {"b"}, {"c"}}, 3, 1 /* below 2: 46 */, 0, true,
-                   {{"t", "", "t", "", "t"}, {"a", "", "", "", ""}, {"b", "", "", "", ""},
+                   {{"t"}, {"a"}, {"b"}, {"c"}},
+                   3,
+                   1 /* below 2: 46 */,
+                   0,
+                   true,
+                   {{"t", "", "t", "", "t"},
+                    {"a", "", "", "", ""},
+                    {"b", "", "", "", ""},
                     {"c", "", "", "", ""}}},
         LayoutCase{"GroupsBelowTwoGiveTwo",
-                   {{"t"}, {"a"}, {"b"}, {"c"}}, -3, 2, 0, true,
+                   {{"t"}, {"a"}, {"b"}, {"c"}},
+                   -3,
+                   2,
+                   0,
+                   true,
                    {{"t", "", "t"}, {"a", "", "c"}, {"b", "", ""}}},
-        LayoutCase{"OneDataRow", {{"t", "u"}, {"a", "b"}}, 2, 46, 0, true,
+        LayoutCase{"OneDataRow",
+                   {{"t", "u"}, {"a", "b"}},
+                   2,
+                   46,
+                   0,
+                   true,
                    {{"t", "u", "", "t", "u"}, {"a", "b", "", "", ""}}},
         // A break in group 1 keeps the page's full length from group 0 and adds no rows.
         LayoutCase{"BreakInGroupOne",
-                   {{"t"}, {"a"}, {"a"}, {"a"}, {"b"}, {"b"}}, 2, 2, 1, true,
+                   {{"t"}, {"a"}, {"a"}, {"a"}, {"b"}, {"b"}},
+                   2,
+                   2,
+                   1,
+                   true,
                    {{"t", "", "t"}, {"a", "", "a"}, {"a", "", ""}, {"b", "", ""}, {"b", "", ""}}},
         // The data running out in group 1 leaves the rest of that group empty, unfilled.
         LayoutCase{"DataEndsInGroupOne",
-                   {{"t"}, {"a"}, {"a"}, {"a"}}, 3, 2, 0, true,
+                   {{"t"}, {"a"}, {"a"}, {"a"}},
+                   3,
+                   2,
+                   0,
+                   true,
                    {{"t", "", "t", "", "t"}, {"a", "", "a", "", ""}, {"a", "", "", "", ""}}},
         LayoutCase{"BreakAtEveryRowWithFilling",
-                   {{"t"}, {"a"}, {"b"}, {"c"}}, 2, 3, 1, true,
-                   {{"t", "", "t"}, {"a", "", ""}, {"", "", ""}, {"", "", ""},
-                    {"b", "", ""}, {"", "", ""}, {"", "", ""}, {"c", "", ""}}},
+                   {{"t"}, {"a"}, {"b"}, {"c"}},
+                   2,
+                   3,
+                   1,
+                   true,
+                   {{"t", "", "t"},
+                    {"a", "", ""},
+                    {"", "", ""},
+                    {"", "", ""},
+                    {"b", "", ""},
+                    {"", "", ""},
+                    {"", "", ""},
+                    {"c", "", ""}}},
         LayoutCase{"BreakInGroupZeroWithoutFilling",
-                   {{"t"}, {"a"}, {"b"}, {"b"}}, 2, 3, 1, false,
+                   {{"t"}, {"a"}, {"b"}, {"b"}},
+                   2,
+                   3,
+                   1,
+                   false,
                    {{"t", "", "t"}, {"a", "", ""}, {"b", "", ""}, {"b", "", ""}}},
         // Letter case matters; an empty cell after a full one is a change, two empty are not.
         LayoutCase{"BreakTestIsByteExact",
-                   {{"t", "k"}, {"1", "a"}, {"2", "A"}, {"3", ""}, {"4", ""}}, 2, 3, 2, false,
-                   {{"t", "k", "", "t", "k"}, {"1", "a", "", "", ""}, {"2", "A", "", "", ""},
-                    {"3", "", "", "", ""}, {"4", "", "", "", ""}}},
+                   {{"t", "k"}, {"1", "a"}, {"2", "A"}, {"3", ""}, {"4", ""}},
+                   2,
+                   3,
+                   2,
+                   false,
+                   {{"t", "k", "", "t", "k"},
+                    {"1", "a", "", "", ""},
+                    {"2", "A", "", "", ""},
+                    {"3", "", "", "", ""},
+                    {"4", "", "", "", ""}}},
         LayoutCase{"BreakColumnBeyondTheTable",
-                   {{"t"}, {"a"}, {"b"}, {"c"}}, 2, 2, 5, true,
+                   {{"t"}, {"a"}, {"b"}, {"c"}},
+                   2,
+                   2,
+                   5,
+                   true,
                    {{"t", "", "t"}, {"a", "", "c"}, {"b", "", ""}}},
         LayoutCase{"NegativeBreakColumn",
-                   {{"t"}, {"a"}, {"b"}, {"c"}}, 2, 2, -1, true,
+                   {{"t"}, {"a"}, {"b"}, {"c"}},
+                   2,
+                   2,
+                   -1,
+                   true,
                    {{"t", "", "t"}, {"a", "", "c"}, {"b", "", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -146,7 +195,8 @@ TEST(ColumnLayout, GivesEveryColumnAWidthAboveOne) {
         ASSERT_EQ(layout.result.ColumnCount(), 5);
         for (int32_t c = 0; c < 5; ++c) {
             int32_t expected = width > 1 ? width : (c == 0 ? 30 : kAppendedColumnWidth);
-            EXPECT_EQ(layout.result.ColumnWidth(c), expected) << "width " << width << " column " << c;
+            EXPECT_EQ(layout.result.ColumnWidth(c), expected)
+                << "width " << width << " column " << c;
         }
     }
 }

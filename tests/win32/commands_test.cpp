@@ -6,6 +6,7 @@
 
 #include "runtime/clipboard.h"
 #include "runtime/win32/app.h"
+#include "tests/grid_tables.h"
 #include "tool/column_layout.h"
 #include "tool/main_window.h"
 #include "win32/window_test_support.h"
@@ -14,7 +15,8 @@ using namespace test_support;
 
 namespace {
 
-using Table = std::vector<std::vector<std::string>>;
+using grid_tables::Read;
+using grid_tables::Table;
 
 constexpr wchar_t kCaption[] = L"处理成功，请继续。";
 constexpr wchar_t kPreprocessStart[] = L"信息已经复制到剪贴板，请把数据粘贴到Excel或其它电子表格中";
@@ -30,24 +32,7 @@ HWND Handle(ControlId id) {
 }
 
 void SetRaw(const Table& table) {
-    Grid& raw = GridOf(高级表格_原始数据);
-    RebuildGrid(raw, static_cast<int32_t>(table.size()), static_cast<int32_t>(table[0].size()), 0,
-                false);
-    for (size_t r = 0; r < table.size(); ++r) {
-        for (size_t c = 0; c < table[r].size(); ++c) {
-            raw.SetCellData(static_cast<int32_t>(r), static_cast<int32_t>(c), Grid::kPlainCell,
-                            table[r][c]);
-        }
-    }
-}
-
-Table Read(const Grid& grid) {
-    Table table(static_cast<size_t>(grid.RowCount()));
-    for (int32_t r = 0; r < grid.RowCount(); ++r) {
-        for (int32_t c = 0; c < grid.ColumnCount(); ++c)
-            table[r].push_back(*grid.GetCellData(r, c));
-    }
-    return table;
+    grid_tables::Load(GridOf(高级表格_原始数据), table);
 }
 
 void SetBox(ControlId id, const wchar_t* text) {
