@@ -8,7 +8,9 @@
 #include <string_view>
 
 // A byte from 0x80 up starts a two-byte character together with the byte after it.
-constexpr bool IsLeadByte(unsigned char byte) { return byte >= 0x80; }
+constexpr bool IsLeadByte(unsigned char byte) {
+    return byte >= 0x80;
+}
 
 // Space, TAB, LF, VT, FF and CR.
 constexpr bool IsWhiteSpaceByte(unsigned char byte) {

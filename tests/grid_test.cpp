@@ -31,14 +31,16 @@ void Fill(Grid& grid, int rows, int columns) {
 int SelectedCount(const Grid& grid) {
     int count = 0;
     for (int r = 0; r < grid.RowCount(); ++r) {
-        for (int c = 0; c < grid.ColumnCount(); ++c) count += grid.IsSelected(r, c);
+        for (int c = 0; c < grid.ColumnCount(); ++c)
+            count += grid.IsSelected(r, c);
     }
     return count;
 }
 
 TEST(CellText, HoldsShortAndLongTexts) {
-    for (std::string text : {std::string(), std::string("a"), std::string(7, 'x'),
-                             std::string(8, 'y'), std::string(15, 'w'), std::string("a\0b", 3), std::string(100000, 'z')}) {
+    for (std::string text :
+         {std::string(), std::string("a"), std::string(7, 'x'), std::string(8, 'y'),
+          std::string(15, 'w'), std::string("a\0b", 3), std::string(100000, 'z')}) {
         CellText cell(text);
         EXPECT_EQ(cell.View(), text);
         CellText copy = cell;
@@ -133,7 +135,8 @@ TEST(Grid, DeletionShiftsCellsAndMovesAFocusInTheLastRowOrColumn) {
 TEST(Grid, BatchDeletionMatchesSingleDeletions) {
     for (int first : {0, 1, 3}) {
         for (int count : {1, 2, 4, 9}) {
-            for (CellPosition focus : {CellPosition{0, 0}, CellPosition{2, 3}, CellPosition{4, 4}}) {
+            for (CellPosition focus :
+                 {CellPosition{0, 0}, CellPosition{2, 3}, CellPosition{4, 4}}) {
                 Grid single;
                 Grid batch;
                 Fill(single, 5, 5);
@@ -180,7 +183,8 @@ TEST(Grid, ResetToDesignEmptiesAtTheSameSize) {
     EXPECT_EQ(grid.ColumnCount(), 3);
     for (int r = 0; r < 4; ++r) {
         EXPECT_EQ(grid.RowHeight(r), 24);
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(grid.GetCellData(r, c), "");
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(grid.GetCellData(r, c), "");
     }
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(grid.ColumnWidth(c), 30);
@@ -235,8 +239,10 @@ TEST(Grid, SelectionBoundsFollowTheSelectedCells) {
     ASSERT_TRUE(bounds);
     EXPECT_EQ(bounds->first, (CellPosition{3, 5}));
     EXPECT_EQ(bounds->second, (CellPosition{60, 66}));
-    for (int c = 5; c <= 66; ++c) grid.Deselect(60, c);
-    for (int r = 3; r <= 59; ++r) grid.Deselect(r, 5);
+    for (int c = 5; c <= 66; ++c)
+        grid.Deselect(60, c);
+    for (int r = 3; r <= 59; ++r)
+        grid.Deselect(r, 5);
     bounds = grid.SelectionBounds();
     EXPECT_EQ(bounds->first, (CellPosition{3, 6}));
     EXPECT_EQ(bounds->second, (CellPosition{59, 66}));
@@ -269,7 +275,8 @@ TEST(Grid, BatchUpdateGivesOneChangeNotice) {
     grid.SetObserver(&observer);
     {
         Grid::BatchUpdate batch(grid);
-        for (int i = 0; i < 100; ++i) grid.InsertRow();
+        for (int i = 0; i < 100; ++i)
+            grid.InsertRow();
         grid.SetCellData(5, 0, Grid::kPlainCell, "x");
         EXPECT_EQ(observer.changes, 0);
     }

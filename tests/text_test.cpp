@@ -19,29 +19,44 @@ TEST_P(ToIntegerTest, Converts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToIntegerTest,
-    testing::Values(
-        IntegerCase{"", 0}, IntegerCase{"  12", 12}, IntegerCase{"-5", -5}, IntegerCase{"+7", 7},
-        IntegerCase{"12abc", 12}, IntegerCase{"-", 0}, IntegerCase{"--5", 0},
-        IntegerCase{"+-5", 0}, IntegerCase{"abc", 0}, IntegerCase{"007", 7},
-        IntegerCase{"\t\n\v\f\r 9", 9}, IntegerCase{"1 2", 1},
-        // Full-width digits and signs fold to ASCII.
-        IntegerCase{"\xA3\xB4\xA3\xB6", 46}, IntegerCase{"\xA3\xAD\xA3\xB5", -5},
-        IntegerCase{"\xA3\xAB\xA3\xB7", 7},
-        // The ideographic space folds to a space, so it is skipped as white space.
-        IntegerCase{"\xA1\xA1" "46", 46}, IntegerCase{"\xA1\xA1\xA1\xA1\xA3\xB1", 1},
-        // Tilde and stars fold to bytes that are not digits.
-        IntegerCase{"\xA1\xAB" "5", 0}, IntegerCase{"\xA1\xEE" "5", 0},
-        // Other two-byte characters stay and stop the digits.
-        IntegerCase{"12\xB1\xB1" "3", 12}, IntegerCase{"\xB1\xB1" "3", 0},
-        // A trail byte that looks like a digit is not one.
-        IntegerCase{"\x81" "5", 0},
-        // A lead byte alone at the very end is dropped.
-        IntegerCase{"12\xA3", 12}, IntegerCase{"\xA3", 0},
-        // Beyond 32 bits the value saturates at the nearest bound.
-        IntegerCase{"2147483647", INT_MAX}, IntegerCase{"2147483648", INT_MAX},
-        IntegerCase{"99999999999999999999", INT_MAX}, IntegerCase{"-2147483648", INT_MIN},
-        IntegerCase{"-2147483649", INT_MIN}, IntegerCase{"-99999999999999999999", INT_MIN},
-        IntegerCase{"32767", 32767}, IntegerCase{"-32768", -32768}));
+    testing::Values(IntegerCase{"", 0}, IntegerCase{"  12", 12}, IntegerCase{"-5", -5},
+                    IntegerCase{"+7", 7}, IntegerCase{"12abc", 12}, IntegerCase{"-", 0},
+                    IntegerCase{"--5", 0}, IntegerCase{"+-5", 0}, IntegerCase{"abc", 0},
+                    IntegerCase{"007", 7}, IntegerCase{"\t\n\v\f\r 9", 9}, IntegerCase{"1 2", 1},
+                    // Full-width digits and signs fold to ASCII.
+                    IntegerCase{"\xA3\xB4\xA3\xB6", 46}, IntegerCase{"\xA3\xAD\xA3\xB5", -5},
+                    IntegerCase{"\xA3\xAB\xA3\xB7", 7},
+                    // The ideographic space folds to a space, so it is skipped as white space.
+                    IntegerCase{"\xA1\xA1"
+                                "46",
+                                46},
+                    IntegerCase{"\xA1\xA1\xA1\xA1\xA3\xB1", 1},
+                    // Tilde and stars fold to bytes that are not digits.
+                    IntegerCase{"\xA1\xAB"
+                                "5",
+                                0},
+                    IntegerCase{"\xA1\xEE"
+                                "5",
+                                0},
+                    // Other two-byte characters stay and stop the digits.
+                    IntegerCase{"12\xB1\xB1"
+                                "3",
+                                12},
+                    IntegerCase{"\xB1\xB1"
+                                "3",
+                                0},
+                    // A trail byte that looks like a digit is not one.
+                    IntegerCase{"\x81"
+                                "5",
+                                0},
+                    // A lead byte alone at the very end is dropped.
+                    IntegerCase{"12\xA3", 12}, IntegerCase{"\xA3", 0},
+                    // Beyond 32 bits the value saturates at the nearest bound.
+                    IntegerCase{"2147483647", INT_MAX}, IntegerCase{"2147483648", INT_MAX},
+                    IntegerCase{"99999999999999999999", INT_MAX},
+                    IntegerCase{"-2147483648", INT_MIN}, IntegerCase{"-2147483649", INT_MIN},
+                    IntegerCase{"-99999999999999999999", INT_MIN}, IntegerCase{"32767", 32767},
+                    IntegerCase{"-32768", -32768}));
 
 TEST(FindBytes, FindsFromOneBasedStart) {
     EXPECT_EQ(FindBytes("a\tb\t", "\t", 1), 2);
@@ -98,9 +113,19 @@ TEST(ReplaceText, HonoursStartCountAndCase) {
     EXPECT_EQ(ReplaceText("abc", "", "x"), "abc");
     EXPECT_EQ(ReplaceText("abc", "abc", ""), "");
     // An occurrence that would begin on a trail byte is not one.
-    EXPECT_EQ(ReplaceText("\x81" "aa", "a", "b", std::nullopt, std::nullopt, true), "\x81" "ab");
+    EXPECT_EQ(ReplaceText("\x81"
+                          "aa",
+                          "a", "b", std::nullopt, std::nullopt, true),
+              "\x81"
+              "ab");
     // Case is folded only for single-byte letters, never inside a two-byte character.
-    EXPECT_EQ(ReplaceText("\x81" "a", "\x81" "A", "x"), "\x81" "a");
+    EXPECT_EQ(ReplaceText("\x81"
+                          "a",
+                          "\x81"
+                          "A",
+                          "x"),
+              "\x81"
+              "a");
 }
 
 }  // namespace

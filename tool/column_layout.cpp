@@ -12,20 +12,24 @@ void RebuildGrid(Grid& grid, int32_t rows, int32_t cols, int32_t width, bool set
     grid.InsertColumns(int64_t{cols} - grid.ColumnCount());
     grid.InsertRows(int64_t{rows} - grid.RowCount());
     if (setWidth && width > 1) {
-        for (int32_t column = 0; column < cols; ++column) grid.SetColumnWidth(column, width);
+        for (int32_t column = 0; column < cols; ++column)
+            grid.SetColumnWidth(column, width);
     }
 }
 
 void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& settings,
                        int32_t groupCount, int32_t rowsPerPage, int32_t breakColumn) {
-    if (rowsPerPage < 2) rowsPerPage = 46;
-    if (groupCount < 2) groupCount = 2;
+    if (rowsPerPage < 2)
+        rowsPerPage = 46;
+    if (groupCount < 2)
+        groupCount = 2;
 
     Grid::BatchUpdate batch(result);
     const int32_t columns = raw.ColumnCount();
     const int64_t resultColumns = int64_t{groupCount} * columns + groupCount - 1;
     // A grid cannot count beyond 32 bits; such a result is as impossible as one past memory.
-    if (resultColumns > INT32_MAX) throw std::bad_alloc();
+    if (resultColumns > INT32_MAX)
+        throw std::bad_alloc();
     RebuildGrid(result, 1, static_cast<int32_t>(resultColumns), settings.columnWidth(), true);
 
     auto groupColumn = [columns](int64_t group, int32_t column) {
@@ -41,7 +45,8 @@ void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& sett
     int64_t sourceRow = 2;
     const int64_t rows = raw.RowCount();
     auto breaksBefore = [&](int64_t rowsOnPage) {
-        if (breakColumn <= 0 || rowsOnPage <= 0) return false;
+        if (breakColumn <= 0 || rowsOnPage <= 0)
+            return false;
         // Outside the table both reads give nothing, and nothing equals nothing.
         return raw.CellView(sourceRow - 1, breakColumn - 1) !=
                raw.CellView(sourceRow - 2, breakColumn - 1);
@@ -63,7 +68,8 @@ void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& sett
                     pageEnded = true;
                     break;
                 }
-                if (group == 0) result.InsertRow();
+                if (group == 0)
+                    result.InsertRow();
                 const auto target = static_cast<int32_t>(pageBaseRow + rowsOnPage % rowsPerPage);
                 for (int32_t column = 0; column < columns; ++column) {
                     result.SetCellData(target, groupColumn(group, column), Grid::kPlainCell,
