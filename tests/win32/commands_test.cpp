@@ -229,4 +229,35 @@ TEST_F(CommandsTest, ImportMeasuresRebuildsAndPastes) {
     EXPECT_EQ(raw.ColumnWidth(0), 50);
 }
 
+TEST_F(CommandsTest, ImportingTwiceGivesTheSameGridAndDropsTheEditsBetween) {
+    SetBox(编辑框_列宽, L"40");
+    SetClipboardText("t\tu\r\na\tb\r\n");
+    ClickAt(Handle(按钮_导入数据), {10, 10});
+    PumpMessages(100);
+    Grid& raw = GridOf(高级表格_原始数据);
+    const Table first = Read(raw);
+    raw.SetCellData(1, 1, Grid::kPlainCell, "edited");
+    raw.SetColumnWidth(0, 90);
+    ClickAt(Handle(按钮_导入数据), {10, 10});
+    PumpMessages(100);
+    EXPECT_EQ(Read(raw), first);
+    EXPECT_EQ(raw.ColumnWidth(0), 40);
+}
+
+// A width of 1 or less, or none, leaves the widths the rebuild gives: the design width for
+// the first column and 18 pixels for every appended one.
+TEST_F(CommandsTest, ImportSetsOnlyAWidthAboveOne) {
+    SetClipboardText("a\tb\tc\r\n");
+    for (const wchar_t* width : {L"0", L"1", L"-5", L""}) {
+        SetBox(编辑框_列宽, width);
+        ClickAt(Handle(按钮_导入数据), {10, 10});
+        PumpMessages(100);
+        const Grid& raw = GridOf(高级表格_原始数据);
+        ASSERT_EQ(raw.ColumnCount(), 3);
+        EXPECT_EQ(raw.ColumnWidth(0), 50) << "width \"" << width << '"';
+        EXPECT_EQ(raw.ColumnWidth(1), kAppendedColumnWidth);
+        EXPECT_EQ(raw.ColumnWidth(2), kAppendedColumnWidth);
+    }
+}
+
 }  // namespace
