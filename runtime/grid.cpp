@@ -32,8 +32,16 @@ CellText::CellText(CellText&& other) noexcept {
 }
 
 CellText& CellText::operator=(const CellText& other) {
-    if (this != &other)
-        Assign(other.View());
+    if (this == &other)
+        return *this;
+    if (IsInline() || !HeapBlock()) {
+        // Short texts and the empty one are their eight bytes.
+        if (other.IsInline() || !other.HeapBlock()) {
+            std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+            return *this;
+        }
+    }
+    Assign(other.View());
     return *this;
 }
 
@@ -340,6 +348,15 @@ bool Grid::SetCellData(int32_t row, int32_t column, int kind, std::string_view t
     if (kind != kPlainCell || !Contains(row, column))
         return false;
     Cell(row, column).Assign(text);
+    Changed();
+    return true;
+}
+
+bool Grid::CopyCellFrom(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
+                        int64_t sourceColumn) {
+    if (!Contains(row, column) || !source.Contains(sourceRow, sourceColumn))
+        return false;
+    Cell(row, column) = source.Cell(sourceRow, sourceColumn);
     Changed();
     return true;
 }

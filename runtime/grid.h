@@ -108,6 +108,10 @@ class Grid {
     // Kind 1 stores the text exactly. Any other kind, or a position outside the grid: false.
     bool SetCellData(int32_t row, int32_t column, int kind, std::string_view text);
     static constexpr int kPlainCell = 1;
+    // SetCellData with the text of source's cell, without going through a view of it; false
+    // when either cell lies outside its grid.
+    bool CopyCellFrom(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
+                      int64_t sourceColumn);
 
     // Append one empty row at the bottom / column at the right; always true.
     bool InsertRow();

@@ -55,6 +55,31 @@ TEST(CellText, HoldsShortAndLongTexts) {
     }
 }
 
+TEST(CellText, CopyAssignmentBetweenShortAndLongTexts) {
+    const std::string texts[] = {"", "short", std::string(40, 'L')};
+    for (const std::string& from : texts) {
+        for (const std::string& to : texts) {
+            CellText source(from);
+            CellText target(to);
+            target = source;
+            EXPECT_EQ(target.View(), from);
+            EXPECT_EQ(source.View(), from);
+        }
+    }
+}
+
+TEST(Grid, CopiesACellFromAnotherGrid) {
+    Grid source;
+    Fill(source, 2, 2);
+    Grid target;
+    Fill(target, 2, 2);
+    EXPECT_TRUE(target.CopyCellFrom(0, 1, source, 1, 0));
+    EXPECT_EQ(target.GetCellData(0, 1), "1,0");
+    EXPECT_FALSE(target.CopyCellFrom(2, 0, source, 0, 0));
+    EXPECT_FALSE(target.CopyCellFrom(0, 0, source, 0, 2));
+    EXPECT_EQ(target.GetCellData(0, 0), "0,0");
+}
+
 TEST(Grid, StartsAsOneEmptyDesignCell) {
     Grid grid(GridDesign{.columnWidth = 30});
     EXPECT_EQ(grid.RowCount(), 1);

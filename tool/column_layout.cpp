@@ -37,8 +37,7 @@ void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& sett
     };
     for (int32_t group = 0; group < groupCount; ++group) {
         for (int32_t column = 0; column < columns; ++column) {
-            result.SetCellData(0, groupColumn(group, column), Grid::kPlainCell,
-                               *raw.CellView(0, column));
+            result.CopyCellFrom(0, groupColumn(group, column), raw, 0, column);
         }
     }
 
@@ -72,8 +71,8 @@ void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& sett
                     result.InsertRow();
                 const auto target = static_cast<int32_t>(pageBaseRow + rowsOnPage % rowsPerPage);
                 for (int32_t column = 0; column < columns; ++column) {
-                    result.SetCellData(target, groupColumn(group, column), Grid::kPlainCell,
-                                       *raw.CellView(sourceRow - 1, column));
+                    result.CopyCellFrom(target, groupColumn(group, column), raw, sourceRow - 1,
+                                        column);
                 }
                 ++sourceRow;
                 ++rowsOnPage;
