@@ -88,11 +88,10 @@ bool MatchesAt(std::string_view text, size_t pos, std::string_view find, bool ca
     return true;
 }
 
-// Every occurrence of a single-byte character removed, in one pass over the bytes: the
-// stripping of a whole export text.
-std::string RemoveByte(std::string_view text, char removed) {
-    std::string result(text.size(), '\0');
-    char* out = result.data();
+// Every occurrence of a single-byte character removed, in one pass over the bytes and in
+// place, as the text only shrinks: the stripping of a whole export text.
+void RemoveByte(std::string& text, char removed) {
+    char* out = text.data();
     const char* in = text.data();
     const char* end = in + text.size();
     while (in < end) {
@@ -100,8 +99,9 @@ std::string RemoveByte(std::string_view text, char removed) {
         if (IsLeadByte(static_cast<unsigned char>(byte))) {
             if (end - in < 2)
                 break;  // a lead byte alone at the end is dropped
+            char trail = in[1];
             out[0] = byte;
-            out[1] = in[1];
+            out[1] = trail;
             out += 2;
             in += 2;
         } else {
@@ -110,8 +110,15 @@ std::string RemoveByte(std::string_view text, char removed) {
             ++in;
         }
     }
-    result.resize(static_cast<size_t>(out - result.data()));
-    return result;
+    text.resize(static_cast<size_t>(out - text.data()));
+}
+
+// Whether ReplaceText can do its work by RemoveByte.
+bool RemovesOneByte(std::string_view find, std::string_view replacement,
+                    std::optional<int64_t> start, std::optional<int64_t> count,
+                    bool caseSensitive) {
+    return caseSensitive && find.size() == 1 && replacement.empty() && (!start || *start <= 1) &&
+           !count && !IsLeadByte(static_cast<unsigned char>(find[0]));
 }
 
 }  // namespace
@@ -162,9 +169,10 @@ std::string ReplaceText(std::string_view text, std::string_view find, std::strin
                         bool caseSensitive) {
     size_t from = start && *start > 1 ? static_cast<size_t>(*start - 1) : 0;
     int64_t remaining = count ? *count : std::numeric_limits<int64_t>::max();
-    if (caseSensitive && find.size() == 1 && replacement.empty() && from == 0 && !count &&
-        !IsLeadByte(static_cast<unsigned char>(find[0]))) {
-        return RemoveByte(text, find[0]);
+    if (RemovesOneByte(find, replacement, start, count, caseSensitive)) {
+        std::string result(text);
+        RemoveByte(result, find[0]);
+        return result;
     }
     std::string result;
     result.reserve(text.size());
@@ -189,5 +197,17 @@ std::string ReplaceText(std::string_view text, std::string_view find, std::strin
         pos += width;
     }
     result.append(text.substr(runStart, pos - runStart));
+    return result;
+}
+
+std::string text_detail::ReplaceOwnedText(std::string&& text, std::string_view find,
+                                          std::string_view replacement,
+                                          std::optional<int64_t> start,
+                                          std::optional<int64_t> count, bool caseSensitive) {
+    if (!RemovesOneByte(find, replacement, start, count, caseSensitive)) {
+        return ReplaceText(std::string_view(text), find, replacement, start, count, caseSensitive);
+    }
+    std::string result = std::move(text);
+    RemoveByte(result, find[0]);
     return result;
 }

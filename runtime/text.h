@@ -2,6 +2,7 @@
 // Every rule here works on bytes; no text is ever decoded into characters.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,3 +37,20 @@ std::string RightBytes(std::string_view data, int64_t n);
 std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement,
                         std::optional<int64_t> start = std::nullopt,
                         std::optional<int64_t> count = std::nullopt, bool caseSensitive = false);
+
+namespace text_detail {
+std::string ReplaceOwnedText(std::string&& text, std::string_view find,
+                             std::string_view replacement, std::optional<int64_t> start,
+                             std::optional<int64_t> count, bool caseSensitive);
+}  // namespace text_detail
+
+// The same for a text the caller hands over: where the result can only be shorter, it is
+// made in the text's own buffer.
+template <class Text>
+requires std::same_as<Text, std::string> std::string ReplaceText(
+    Text&& text, std::string_view find, std::string_view replacement,
+    std::optional<int64_t> start = std::nullopt, std::optional<int64_t> count = std::nullopt,
+    bool caseSensitive = false) {
+    return text_detail::ReplaceOwnedText(std::move(text), find, replacement, start, count,
+                                         caseSensitive);
+}

@@ -27,28 +27,13 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"\xA3\xB4\xA3\xB6", 46}, IntegerCase{"\xA3\xAD\xA3\xB5", -5},
                     IntegerCase{"\xA3\xAB\xA3\xB7", 7},
                     // The ideographic space folds to a space, so it is skipped as white space.
-                    IntegerCase{"\xA1\xA1"
-                                "46",
-                                46},
-                    IntegerCase{"\xA1\xA1\xA1\xA1\xA3\xB1", 1},
+                    IntegerCase{"\xA1\xA1\x34\x36", 46}, IntegerCase{"\xA1\xA1\xA1\xA1\xA3\xB1", 1},
                     // Tilde and stars fold to bytes that are not digits.
-                    IntegerCase{"\xA1\xAB"
-                                "5",
-                                0},
-                    IntegerCase{"\xA1\xEE"
-                                "5",
-                                0},
+                    IntegerCase{"\xA1\xAB\x35", 0}, IntegerCase{"\xA1\xEE\x35", 0},
                     // Other two-byte characters stay and stop the digits.
-                    IntegerCase{"12\xB1\xB1"
-                                "3",
-                                12},
-                    IntegerCase{"\xB1\xB1"
-                                "3",
-                                0},
+                    IntegerCase{"12\xB1\xB1\x33", 12}, IntegerCase{"\xB1\xB1\x33", 0},
                     // A trail byte that looks like a digit is not one.
-                    IntegerCase{"\x81"
-                                "5",
-                                0},
+                    IntegerCase{"\x81\x35", 0},
                     // A lead byte alone at the very end is dropped.
                     IntegerCase{"12\xA3", 12}, IntegerCase{"\xA3", 0},
                     // Beyond 32 bits the value saturates at the nearest bound.
@@ -113,19 +98,13 @@ TEST(ReplaceText, HonoursStartCountAndCase) {
     EXPECT_EQ(ReplaceText("abc", "", "x"), "abc");
     EXPECT_EQ(ReplaceText("abc", "abc", ""), "");
     // An occurrence that would begin on a trail byte is not one.
-    EXPECT_EQ(ReplaceText("\x81"
-                          "aa",
-                          "a", "b", std::nullopt, std::nullopt, true),
-              "\x81"
-              "ab");
+    EXPECT_EQ(ReplaceText("\x81\x61\x61", "a", "b", std::nullopt, std::nullopt, true),
+              "\x81\x61\x62");
     // Case is folded only for single-byte letters, never inside a two-byte character.
-    EXPECT_EQ(ReplaceText("\x81"
-                          "a",
-                          "\x81"
-                          "A",
-                          "x"),
-              "\x81"
-              "a");
+    EXPECT_EQ(ReplaceText("\x81\x61", "\x81\x41", "x"), "\x81\x61");
+    // Handed over, a text that needs more than a removal takes the general way.
+    EXPECT_EQ(ReplaceText(std::string("aXaXa"), "x", "-"), "a-a-a");
+    EXPECT_EQ(ReplaceText(std::string("abab"), "b", "", 3, std::nullopt, true), "aba");
 }
 
 }  // namespace

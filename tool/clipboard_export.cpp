@@ -4,8 +4,8 @@
 #include "runtime/text.h"
 
 void StripClipboardSpaces() {
-    std::string text = GetClipboardText();
-    std::string stripped = ReplaceText(text, " ", "", std::nullopt, std::nullopt, true);
+    std::string stripped =
+        ReplaceText(GetClipboardText(), " ", "", std::nullopt, std::nullopt, true);
     // Nothing is reported when the write fails: the user sees the old clipboard.
     SetClipboardText(stripped);
 }
