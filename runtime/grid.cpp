@@ -284,13 +284,16 @@ void Grid::DeleteRows(int32_t first, int32_t count) {
             Cell(row, column) = std::move(Cell(row + count, column));
         }
     }
-    // Cells beyond the last row stay empty, ready for the next append.
-    for (int64_t row = newRows; row < rows_; ++row) {
+    // Whole chunks past the new last row go; the rest of the last one kept is emptied,
+    // ready for the next append.
+    size_t chunkRows = size_t{1} << chunkRowsLog2_;
+    size_t keptChunks = (static_cast<size_t>(newRows) + chunkRows - 1) >> chunkRowsLog2_;
+    chunks_.resize(keptChunks);
+    int64_t keptEnd = std::min<int64_t>(rows_, static_cast<int64_t>(keptChunks * chunkRows));
+    for (int64_t row = newRows; row < keptEnd; ++row) {
         for (int32_t column = 0; column < columns_; ++column)
             Cell(row, column) = CellText();
     }
-    size_t chunkRows = size_t{1} << chunkRowsLog2_;
-    chunks_.resize((static_cast<size_t>(newRows) + chunkRows - 1) >> chunkRowsLog2_);
     rowHeights_.erase(rowHeights_.begin() + first, rowHeights_.begin() + first + count);
     ++sizeRevision_;
     rows_ = newRows;

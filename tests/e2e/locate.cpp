@@ -9,22 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/win32/text_encoding.h"
+
 namespace {
-
-std::string Utf8(const std::wstring& text) {
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                     nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        length, nullptr, nullptr);
-    return bytes;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t buffer[4096] = {};
-    GetWindowTextW(window, buffer, 4096);
-    return buffer;
-}
 
 BOOL CALLBACK PrintControl(HWND control, LPARAM) {
     RECT rect;
@@ -73,7 +60,8 @@ int MessageBoxText(int seconds) {
         return 1;
     HWND text = nullptr;
     EnumChildWindows(box, FindStatic, reinterpret_cast<LPARAM>(&text));
-    std::printf("%s\n%s\n", Utf8(TextOf(box)).c_str(), text ? Utf8(TextOf(text)).c_str() : "");
+    std::printf("%s\n%s\n", WideToUtf8(WindowTextOf(box)).c_str(),
+                text ? WideToUtf8(WindowTextOf(text)).c_str() : "");
     std::fflush(stdout);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return 0;

@@ -15,6 +15,7 @@
 #include "export_example.h"
 #include "runtime/grid_clipboard.h"
 #include "runtime/win32/clipboard_data_object.h"
+#include "runtime/win32/text_encoding.h"
 #include "tool/clipboard_export.h"
 #include "win32/clipboard_helpers.h"
 
@@ -113,11 +114,7 @@ TEST_F(Clipboard, OfferRefusedByHeldClipboardThrowsSystemText) {
             OfferClipboardText("new");
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& error) {
-            std::string what = error.what();
-            int length = MultiByteToWideChar(CP_UTF8, 0, what.data(), int(what.size()), nullptr, 0);
-            std::wstring wide(size_t(length), L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, what.data(), int(what.size()), wide.data(), length);
-            EXPECT_EQ(wide, expected);
+            EXPECT_EQ(Utf8ToWide(error.what()), expected);
         }
     }
     EXPECT_EQ(ReadRawText(), "kept\0"s);
