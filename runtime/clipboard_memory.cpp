@@ -1,8 +1,9 @@
 #include "runtime/clipboard_memory.h"
 
-#include "runtime/clipboard.h"
-
+#include <new>
 #include <stdexcept>
+
+#include "runtime/clipboard.h"
 
 namespace memory_clipboard {
 
@@ -18,12 +19,30 @@ bool& HeldOpen() {
 
 }  // namespace memory_clipboard
 
-std::string GetClipboardText() {
+struct ClipboardTextReader::Hold {};
+
+ClipboardTextReader::ClipboardTextReader() {
     const auto& content = memory_clipboard::Content();
     if (memory_clipboard::HeldOpen() || !content)
-        return {};
-    return content->substr(0, content->find('\0'));
+        return;
+    text_ = std::string_view(*content).substr(0, content->find('\0'));
 }
+
+ClipboardTextReader::~ClipboardTextReader() = default;
+
+struct ClipboardTextBuffer::Memory {
+    std::string bytes;
+};
+
+ClipboardTextBuffer::ClipboardTextBuffer(size_t size) : memory_(std::make_unique<Memory>()) {
+    if (size >= memory_->bytes.max_size())
+        throw std::bad_alloc();
+    memory_->bytes.resize(size + 1);
+    data_ = memory_->bytes.data();
+    size_ = size;
+}
+
+ClipboardTextBuffer::~ClipboardTextBuffer() = default;
 
 bool SetClipboardText(std::string_view text) {
     if (memory_clipboard::HeldOpen())
@@ -35,7 +54,17 @@ bool SetClipboardText(std::string_view text) {
     return true;
 }
 
-void OfferClipboardText(std::string_view text) {
-    if (!SetClipboardText(text))
+bool PlaceClipboardText(ClipboardTextBuffer&& text) {
+    std::unique_ptr<ClipboardTextBuffer::Memory> memory = std::move(text.memory_);
+    if (!memory || memory_clipboard::HeldOpen())
+        return false;
+    memory->bytes.resize(text.size_ + 1);
+    memory->bytes[text.size_] = '\0';
+    memory_clipboard::Content() = std::move(memory->bytes);
+    return true;
+}
+
+void OfferClipboardText(ClipboardTextBuffer&& text) {
+    if (!PlaceClipboardText(std::move(text)))
         throw std::runtime_error("the clipboard is held open");
 }

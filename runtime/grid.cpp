@@ -15,12 +15,6 @@ void CellText::Clear() noexcept {
     std::memset(bytes_, 0, sizeof bytes_);
 }
 
-const char* CellText::HeapBlock() const noexcept {
-    const char* block;
-    std::memcpy(&block, bytes_, sizeof block);
-    return block;
-}
-
 void CellText::Release() noexcept {
     if (!IsInline())
         delete[] HeapBlock();
@@ -54,16 +48,10 @@ CellText& CellText::operator=(CellText&& other) noexcept {
     return *this;
 }
 
-void CellText::Assign(std::string_view text) {
-    static_assert(std::endian::native == std::endian::little, "the tag is the last byte");
+void CellText::AssignSlow(std::string_view text) {
     uint64_t fresh = 0;
     if (text.size() <= kInline) {
-        // Built in a register: byte stores read back as one word would stall the copy.
-        for (size_t i = 0; i < text.size(); ++i) {
-            fresh |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-        }
-        if (!text.empty())
-            fresh |= uint64_t{kInlineTag | text.size()} << (8 * kInline);
+        fresh = PackShort(text);
     } else {
         if (text.size() > std::numeric_limits<uint32_t>::max())
             throw std::bad_alloc();
@@ -82,19 +70,6 @@ void CellText::Assign(std::string_view text) {
     std::memcpy(bytes_, &fresh, sizeof bytes_);
 }
 
-std::string_view CellText::View() const noexcept {
-    if (IsInline()) {
-        return {reinterpret_cast<const char*>(bytes_),
-                static_cast<size_t>(bytes_[kInline] & ~kInlineTag)};
-    }
-    const char* block = HeapBlock();
-    if (!block)
-        return {};
-    uint32_t length;
-    std::memcpy(&length, block, sizeof length);
-    return {block + sizeof length, length};
-}
-
 // ---- Grid ------------------------------------------------------------------------------
 
 Grid::Grid(GridDesign design) : design_(design) {
@@ -111,18 +86,9 @@ Grid::BatchUpdate::~BatchUpdate() {
     }
 }
 
-void Grid::Changed() {
-    if (batchDepth_ > 0) {
-        changedInBatch_ = true;
-    } else if (observer_) {
+void Grid::NotifyChanged() {
+    if (observer_)
         observer_->GridChanged();
-    }
-}
-
-CellText& Grid::Cell(int64_t row, int64_t column) const {
-    auto& chunk = chunks_[static_cast<size_t>(row >> chunkRowsLog2_)];
-    int64_t rowInChunk = row & ((int64_t{1} << chunkRowsLog2_) - 1);
-    return chunk[static_cast<size_t>(rowInChunk * columns_ + column)];
 }
 
 void Grid::CheckBudget(int64_t rows, int64_t columns) const {
@@ -341,25 +307,28 @@ std::optional<std::string> Grid::GetCellData(int32_t row, int32_t column) const 
     return std::string(Cell(row, column).View());
 }
 
-std::optional<std::string_view> Grid::CellView(int64_t row, int64_t column) const {
-    if (!Contains(row, column))
-        return std::nullopt;
-    return Cell(row, column).View();
-}
-
-bool Grid::SetCellData(int32_t row, int32_t column, int kind, std::string_view text) {
-    if (kind != kPlainCell || !Contains(row, column))
-        return false;
-    Cell(row, column).Assign(text);
-    Changed();
-    return true;
-}
-
 bool Grid::CopyCellFrom(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
                         int64_t sourceColumn) {
     if (!Contains(row, column) || !source.Contains(sourceRow, sourceColumn))
         return false;
     Cell(row, column) = source.Cell(sourceRow, sourceColumn);
+    Changed();
+    return true;
+}
+
+bool Grid::CopyCellsFrom(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
+                         int64_t sourceColumn, int32_t count) {
+    if (count <= 0)
+        return count == 0;
+    if (!Contains(row, column) || !Contains(row, int64_t{column} + count - 1) ||
+        !source.Contains(sourceRow, sourceColumn) ||
+        !source.Contains(sourceRow, sourceColumn + count - 1)) {
+        return false;
+    }
+    CellText* target = &Cell(row, column);
+    const CellText* from = &source.Cell(sourceRow, sourceColumn);
+    for (int32_t i = 0; i < count; ++i)
+        target[i] = from[i];
     Changed();
     return true;
 }
@@ -428,16 +397,7 @@ void Grid::SelectRange(int32_t row1, int32_t column1, std::optional<int32_t> row
     Changed();
 }
 
-bool Grid::IsSelected(int64_t row, int64_t column) const {
-    if (selectedCount_ == 0 || !Contains(row, column))
-        return false;
-    size_t index = BitIndex(row, column);
-    return (selection_[index >> 6] >> (index & 63)) & 1;
-}
-
-void Grid::Deselect(int32_t row, int32_t column) {
-    if (!IsSelected(row, column))
-        return;
+void Grid::DeselectSelected(int32_t row, int32_t column) {
     size_t index = BitIndex(row, column);
     selection_[index >> 6] &= ~(uint64_t{1} << (index & 63));
     if (--selectedCount_ == 0)

@@ -3,9 +3,12 @@
 // changes through GridObserver.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +64,35 @@ class CellText {
     CellText& operator=(CellText&& other) noexcept;
     ~CellText() { Release(); }
 
-    void Assign(std::string_view text);
-    std::string_view View() const noexcept;
+    void Assign(std::string_view text) {
+        // A short text over a short or empty one is one word: the common case of a paste.
+        if (text.size() <= kInline && (IsInline() || Word() == 0)) {
+            const uint64_t word = PackShort(text);
+            std::memcpy(bytes_, &word, sizeof word);
+        } else {
+            AssignSlow(text);
+        }
+    }
+    std::string_view View() const noexcept {
+        if (IsInline()) {
+            return {reinterpret_cast<const char*>(bytes_),
+                    static_cast<size_t>(bytes_[kInline] & ~kInlineTag)};
+        }
+        return HeapView();
+    }
+    // Writes the text at out and gives the end of it. Where out has 8 bytes before limit, a
+    // short text is stored as one word: the bytes past the text are left for what follows
+    // to overwrite.
+    char* CopyTo(char* out, const char* limit) const noexcept {
+        if (IsInline() && limit - out >= 8) {
+            std::memcpy(out, bytes_, sizeof bytes_);
+            return out + (bytes_[kInline] & ~kInlineTag);
+        }
+        const std::string_view text = View();
+        if (!text.empty())
+            std::memcpy(out, text.data(), text.size());
+        return out + text.size();
+    }
 
   private:
     static constexpr size_t kInline = 7;
@@ -70,7 +100,48 @@ class CellText {
     void Clear() noexcept;
     void Release() noexcept;
     bool IsInline() const noexcept { return bytes_[kInline] & kInlineTag; }
-    const char* HeapBlock() const noexcept;
+    uint64_t Word() const noexcept {
+        uint64_t word;
+        std::memcpy(&word, bytes_, sizeof word);
+        return word;
+    }
+    // Up to 7 bytes and the tag in a word, read as two overlapping loads rather than byte
+    // by byte.
+    static uint64_t PackShort(std::string_view text) noexcept {
+        const char* p = text.data();
+        const size_t n = text.size();
+        uint64_t word;
+        if (n >= 4) {
+            uint32_t low, high;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + n - 4, 4);
+            word = low | uint64_t{high} << (8 * (n - 4));
+        } else if (n >= 2) {
+            uint16_t low, high;
+            std::memcpy(&low, p, 2);
+            std::memcpy(&high, p + n - 2, 2);
+            word = low | uint64_t{high} << (8 * (n - 2));
+        } else if (n == 1) {
+            word = static_cast<unsigned char>(p[0]);
+        } else {
+            return 0;
+        }
+        return word | uint64_t{kInlineTag | n} << (8 * kInline);
+    }
+    void AssignSlow(std::string_view text);
+    const char* HeapBlock() const noexcept {
+        const char* block;
+        std::memcpy(&block, bytes_, sizeof block);
+        return block;
+    }
+    std::string_view HeapView() const noexcept {
+        const char* block = HeapBlock();
+        if (!block)
+            return {};
+        uint32_t length;
+        std::memcpy(&length, block, sizeof length);
+        return {block + sizeof length, length};
+    }
 
     // Inline: the bytes, and in the last byte the tag with the length. Otherwise a pointer to
     // a block of a 32-bit length and the bytes; a user-space pointer leaves the last byte 0.
@@ -78,6 +149,7 @@ class CellText {
     alignas(8) unsigned char bytes_[8];
 };
 static_assert(sizeof(CellText) == 8);
+static_assert(std::endian::native == std::endian::little, "a cell's tag is its last byte");
 
 class Grid {
   public:
@@ -104,14 +176,32 @@ class Grid {
     // A copy of the cell's text; nullopt (the boolean false) outside the grid.
     std::optional<std::string> GetCellData(int32_t row, int32_t column) const;
     // The same without a copy; valid until the grid next changes.
-    std::optional<std::string_view> CellView(int64_t row, int64_t column) const;
+    std::optional<std::string_view> CellView(int64_t row, int64_t column) const {
+        if (!Contains(row, column))
+            return std::nullopt;
+        return Cell(row, column).View();
+    }
+    // The cells of a row inside the grid, left to right; valid until the grid next changes.
+    std::span<const CellText> RowCells(int32_t row) const {
+        return {&Cell(row, 0), static_cast<size_t>(columns_)};
+    }
     // Kind 1 stores the text exactly. Any other kind, or a position outside the grid: false.
-    bool SetCellData(int32_t row, int32_t column, int kind, std::string_view text);
+    bool SetCellData(int32_t row, int32_t column, int kind, std::string_view text) {
+        if (kind != kPlainCell || !Contains(row, column))
+            return false;
+        Cell(row, column).Assign(text);
+        Changed();
+        return true;
+    }
     static constexpr int kPlainCell = 1;
     // SetCellData with the text of source's cell, without going through a view of it; false
     // when either cell lies outside its grid.
     bool CopyCellFrom(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
                       int64_t sourceColumn);
+    // The same for count cells side by side in a row; false and no change when any of them
+    // lies outside its grid.
+    bool CopyCellsFrom(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
+                       int64_t sourceColumn, int32_t count);
 
     // Append one empty row at the bottom / column at the right; always true.
     bool InsertRow();
@@ -143,10 +233,18 @@ class Grid {
     // Selection.
     void SelectRange(int32_t row1, int32_t column1, std::optional<int32_t> row2 = std::nullopt,
                      std::optional<int32_t> column2 = std::nullopt);
-    bool IsSelected(int64_t row, int64_t column) const;
+    bool IsSelected(int64_t row, int64_t column) const {
+        if (selectedCount_ == 0 || !Contains(row, column))
+            return false;
+        size_t index = BitIndex(row, column);
+        return (selection_[index >> 6] >> (index & 63)) & 1;
+    }
     bool HasSelection() const { return selectedCount_ > 0; }
     int64_t SelectedCount() const { return selectedCount_; }
-    void Deselect(int32_t row, int32_t column);
+    void Deselect(int32_t row, int32_t column) {
+        if (IsSelected(row, column))
+            DeselectSelected(row, column);
+    }
     void ClearSelection();
     // Least and greatest row and column over the selected cells: {first, last}.
     std::optional<std::pair<CellPosition, CellPosition>> SelectionBounds() const;
@@ -178,14 +276,25 @@ class Grid {
   private:
     // Rows live in chunks of a power-of-two number of rows, so appending never moves cells.
     static constexpr int kChunkCellsLog2 = 16;
-    CellText& Cell(int64_t row, int64_t column) const;
+    CellText& Cell(int64_t row, int64_t column) const {
+        auto& chunk = chunks_[static_cast<size_t>(row >> chunkRowsLog2_)];
+        int64_t rowInChunk = row & ((int64_t{1} << chunkRowsLog2_) - 1);
+        return chunk[static_cast<size_t>(rowInChunk * columns_ + column)];
+    }
+    void DeselectSelected(int32_t row, int32_t column);
     static int ChunkRowsLog2(int32_t columns);
     void EnsureRowCapacity(int64_t rows);
     template <class SourceOf>
     void Reshape(int32_t newColumns, SourceOf sourceOf);
     void CheckBudget(int64_t rows, int64_t columns) const;
     void MoveFocusAfterDeletion();
-    void Changed();
+    void Changed() {
+        if (batchDepth_ > 0)
+            changedInBatch_ = true;
+        else
+            NotifyChanged();
+    }
+    void NotifyChanged();
     size_t BitIndex(int64_t row, int64_t column) const {
         return static_cast<size_t>(row) * static_cast<size_t>(columns_) +
                static_cast<size_t>(column);

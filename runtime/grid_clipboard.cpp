@@ -1,6 +1,8 @@
 #include "runtime/grid_clipboard.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "runtime/clipboard.h"
@@ -51,30 +53,35 @@ void WalkBlock(const Grid& grid, const Block& block, Sink& sink) {
     for (int32_t row = block.first.row; row <= block.last.row; ++row) {
         if (Hidden(grid.RowHeight(row)))
             continue;
+        const std::span<const CellText> cells = grid.RowCells(row);
         for (int32_t column : shownColumns) {
-            if (everyCell || grid.IsSelected(row, column)) {
-                std::string_view text = *grid.CellView(row, column);
-                sink.Put(text.empty() ? std::string_view(" ") : text);
-            }
+            if (everyCell || grid.IsSelected(row, column))
+                sink.PutCell(cells[static_cast<size_t>(column)]);
             if (column != block.last.column)
-                sink.Put("\t");
+                sink.PutByte('\t');
         }
         if (row != block.last.row)
-            sink.Put("\n");
+            sink.PutByte('\n');
     }
 }
 
+// A selected empty cell is one space.
 struct Counter {
     size_t size = 0;
-    void Put(std::string_view piece) { size += piece.size(); }
+    void PutCell(const CellText& cell) { size += std::max<size_t>(cell.View().size(), 1); }
+    void PutByte(char) { ++size; }
 };
 
 struct Writer {
     char* out;
-    void Put(std::string_view piece) {
-        std::memcpy(out, piece.data(), piece.size());
-        out += piece.size();
+    const char* limit;
+    void PutCell(const CellText& cell) {
+        char* end = cell.CopyTo(out, limit);
+        if (end == out)
+            *end++ = ' ';
+        out = end;
     }
+    void PutByte(char byte) { *out++ = byte; }
 };
 
 // The first cell in view: leave a column (row) behind while those left behind end before
@@ -103,7 +110,9 @@ template <class Each>
 void SplitAt(std::string_view text, char separator, Each each) {
     size_t begin = 0;
     for (;;) {
-        const void* hit = std::memchr(text.data() + begin, separator, text.size() - begin);
+        const void* hit = begin < text.size()
+                              ? std::memchr(text.data() + begin, separator, text.size() - begin)
+                              : nullptr;
         if (!hit)
             break;
         size_t end = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
@@ -114,23 +123,38 @@ void SplitAt(std::string_view text, char separator, Each each) {
     each(text.substr(begin), true);
 }
 
+// Counts the text first, then writes it into memory of exactly its size that make gives.
+template <class Make>
+void WriteCopyText(const Grid& grid, const Block& block, Make make) {
+    Counter counter;
+    WalkBlock(grid, block, counter);
+    char* out = make(counter.size);
+    Writer writer{out, out + counter.size};
+    WalkBlock(grid, block, writer);
+}
+
 }  // namespace
 
 std::optional<std::string> GridCopyText(const Grid& grid) {
     auto block = CopyBlock(grid);
     if (!block)
         return std::nullopt;
-    Counter counter;
-    WalkBlock(grid, *block, counter);
-    std::string text(counter.size, '\0');
-    Writer writer{text.data()};
-    WalkBlock(grid, *block, writer);
+    std::string text;
+    WriteCopyText(grid, *block, [&](size_t size) {
+        text.resize(size);
+        return text.data();
+    });
     return text;
 }
 
+// The text is written straight into the clipboard's memory.
 void CopyToClipboard(const Grid& grid) {
-    if (auto text = GridCopyText(grid))
-        OfferClipboardText(*text);
+    auto block = CopyBlock(grid);
+    if (!block)
+        return;
+    std::optional<ClipboardTextBuffer> text;
+    WriteCopyText(grid, *block, [&](size_t size) { return text.emplace(size).Data(); });
+    OfferClipboardText(std::move(*text));
 }
 
 void PasteText(Grid& grid, std::string_view text) {
@@ -143,7 +167,7 @@ void PasteText(Grid& grid, std::string_view text) {
     }
     if (!grid.Contains(start.row, start.column))
         return;
-    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+    if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size())) {
         text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
     }
 
@@ -157,17 +181,23 @@ void PasteText(Grid& grid, std::string_view text) {
     Grid::BatchUpdate batch(grid);
     int32_t row = start.row;
     auto place = [&](std::string_view line) {
-        size_t next = 0;
-        SplitAt(line, '\t', [&](std::string_view cellText, bool last) {
-            if (last && cellText.empty())
-                return false;
-            if (next >= visibleColumns.size())
-                return false;
-            int32_t column = visibleColumns[next++];
-            grid.SetCellData(row, column, Grid::kPlainCell, TrimWhiteSpace(cellText));
+        const char* cell = line.data();
+        const char* const lineEnd = cell + line.size();
+        for (int32_t column : visibleColumns) {
+            // Cells are short: a plain walk finds the TAB sooner than a call would.
+            const char* cellEnd = cell;
+            while (cellEnd != lineEnd && *cellEnd != '\t')
+                ++cellEnd;
+            const bool last = cellEnd == lineEnd;
+            if (last && cellEnd == cell)
+                return;  // nothing follows the line's last TAB
+            grid.SetCellData(row, column, Grid::kPlainCell,
+                             TrimWhiteSpace({cell, static_cast<size_t>(cellEnd - cell)}));
             grid.Deselect(row, column);
-            return true;
-        });
+            if (last)
+                return;
+            cell = cellEnd + 1;
+        }
     };
     SplitAt(text, '\n', [&](std::string_view line, bool last) {
         if (line.empty() && last)
@@ -185,6 +215,8 @@ void PasteText(Grid& grid, std::string_view text) {
 }
 
 void PasteFromClipboard(Grid& grid) {
-    if (grid.Design().editable)
-        PasteText(grid, GetClipboardText());
+    if (!grid.Design().editable)
+        return;
+    ClipboardTextReader text;
+    PasteText(grid, text.Text());
 }

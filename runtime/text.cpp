@@ -1,6 +1,8 @@
 #include "runtime/text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -88,32 +90,15 @@ bool MatchesAt(std::string_view text, size_t pos, std::string_view find, bool ca
     return true;
 }
 
-// Every occurrence of a single-byte character removed, in one pass over the bytes and in
-// place, as the text only shrinks: the stripping of a whole export text.
-void RemoveByte(std::string& text, char removed) {
-    char* out = text.data();
-    const char* in = text.data();
-    const char* end = in + text.size();
-    while (in < end) {
-        char byte = *in;
-        if (IsLeadByte(static_cast<unsigned char>(byte))) {
-            if (end - in < 2)
-                break;  // a lead byte alone at the end is dropped
-            char trail = in[1];
-            out[0] = byte;
-            out[1] = trail;
-            out += 2;
-            in += 2;
-        } else {
-            *out = byte;
-            out += byte != removed;
-            ++in;
-        }
-    }
-    text.resize(static_cast<size_t>(out - text.data()));
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+
+bool HasByte(uint64_t word, unsigned char byte) {
+    uint64_t x = word ^ (kEveryByte * byte);
+    return ((x - kEveryByte) & ~x & kHighBits) != 0;
 }
 
-// Whether ReplaceText can do its work by RemoveByte.
+// Whether ReplaceText can do its work by CopyWithoutByte.
 bool RemovesOneByte(std::string_view find, std::string_view replacement,
                     std::optional<int64_t> start, std::optional<int64_t> count,
                     bool caseSensitive) {
@@ -170,8 +155,8 @@ std::string ReplaceText(std::string_view text, std::string_view find, std::strin
     size_t from = start && *start > 1 ? static_cast<size_t>(*start - 1) : 0;
     int64_t remaining = count ? *count : std::numeric_limits<int64_t>::max();
     if (RemovesOneByte(find, replacement, start, count, caseSensitive)) {
-        std::string result(text);
-        RemoveByte(result, find[0]);
+        std::string result(text.size(), '\0');
+        result.resize(CopyWithoutByte(text, find[0], result.data()));
         return result;
     }
     std::string result;
@@ -200,14 +185,46 @@ std::string ReplaceText(std::string_view text, std::string_view find, std::strin
     return result;
 }
 
-std::string text_detail::ReplaceOwnedText(std::string&& text, std::string_view find,
-                                          std::string_view replacement,
-                                          std::optional<int64_t> start,
-                                          std::optional<int64_t> count, bool caseSensitive) {
-    if (!RemovesOneByte(find, replacement, start, count, caseSensitive)) {
-        return ReplaceText(std::string_view(text), find, replacement, start, count, caseSensitive);
+// Eight bytes at a time where none of them is removed, which is nearly everywhere. A byte
+// is a trail byte when the run of bytes from 0x80 up just before it has odd length: such a
+// run always begins a character, as the byte before it is below 0x80 and so ends one.
+size_t CopyWithoutByte(std::string_view text, char removed, char* out) {
+    const char* in = text.data();
+    const char* const end = in + text.size();
+    char* const begin = out;
+    bool trailDue = false;  // the byte last copied is a lead byte
+    auto copyOne = [&](char byte) {
+        if (trailDue) {
+            *out++ = byte;
+            trailDue = false;
+        } else if (IsLeadByte(static_cast<unsigned char>(byte))) {
+            *out++ = byte;
+            trailDue = true;
+        } else if (byte != removed) {
+            *out++ = byte;
+        }
+    };
+    while (end - in >= 8) {
+        uint64_t word;
+        std::memcpy(&word, in, sizeof word);
+        if (HasByte(word, static_cast<unsigned char>(removed))) {
+            for (int i = 0; i < 8; ++i)
+                copyOne(in[i]);
+        } else {
+            // Copied from the register, so out may trail in inside the same buffer.
+            std::memcpy(out, &word, sizeof word);
+            out += 8;
+            // The bytes below 0x80 mark where runs end; eight lead-range bytes keep the parity.
+            if (uint64_t below = ~word & kHighBits) {
+                static_assert(std::endian::native == std::endian::little);
+                trailDue = (std::countl_zero(below) / 8) % 2 == 1;
+            }
+        }
+        in += 8;
     }
-    std::string result = std::move(text);
-    RemoveByte(result, find[0]);
-    return result;
+    while (in < end)
+        copyOne(*in++);
+    if (trailDue)
+        --out;  // a lead byte alone at the very end is dropped
+    return static_cast<size_t>(out - begin);
 }

@@ -2,7 +2,7 @@
 // Every rule here works on bytes; no text is ever decoded into characters.
 #pragma once
 
-#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,19 +38,7 @@ std::string ReplaceText(std::string_view text, std::string_view find, std::strin
                         std::optional<int64_t> start = std::nullopt,
                         std::optional<int64_t> count = std::nullopt, bool caseSensitive = false);
 
-namespace text_detail {
-std::string ReplaceOwnedText(std::string&& text, std::string_view find,
-                             std::string_view replacement, std::optional<int64_t> start,
-                             std::optional<int64_t> count, bool caseSensitive);
-}  // namespace text_detail
-
-// The same for a text the caller hands over: where the result can only be shorter, it is
-// made in the text's own buffer.
-template <class Text>
-requires std::same_as<Text, std::string> std::string ReplaceText(
-    Text&& text, std::string_view find, std::string_view replacement,
-    std::optional<int64_t> start = std::nullopt, std::optional<int64_t> count = std::nullopt,
-    bool caseSensitive = false) {
-    return text_detail::ReplaceOwnedText(std::move(text), find, replacement, start, count,
-                                         caseSensitive);
-}
+// ReplaceText(text, removed, "", no start, no count, case-sensitive) for a byte below 0x80,
+// written to out, which has room for text.size() bytes and may be text's own buffer; gives
+// the length written. The stripping of a whole export text, in one pass.
+size_t CopyWithoutByte(std::string_view text, char removed, char* out);

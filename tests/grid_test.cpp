@@ -68,6 +68,57 @@ TEST(CellText, CopyAssignmentBetweenShortAndLongTexts) {
     }
 }
 
+// Every short length packs its own bytes, over a short, a long and an empty text alike; a
+// long text given up is freed (the sanitizer build checks for leaks).
+TEST(CellText, AssignsEveryLengthOverEveryKindOfText) {
+    const std::string bytes =
+        "\xB1\xB1\xC7\xF8"
+        "0123456789";
+    const std::string before[] = {"", "abc", std::string(40, 'L')};
+    for (size_t length = 0; length <= 10; ++length) {
+        const std::string text = bytes.substr(0, length);
+        for (const std::string& old : before) {
+            CellText cell(old);
+            cell.Assign(text);
+            EXPECT_EQ(cell.View(), text) << length << " over " << old.size();
+        }
+    }
+}
+
+// With room the copy may write past the text, never past the limit, and gives the text's
+// end either way.
+TEST(CellText, CopyToWritesTheTextAndGivesItsEnd) {
+    for (const std::string& text : {std::string(), std::string("ab"), std::string(7, 'x'),
+                                    std::string(8, 'y'), std::string(30, 'z')}) {
+        CellText cell(text);
+        for (size_t room : {text.size(), text.size() + 8}) {
+            std::string out(room + 1, '#');
+            char* end = cell.CopyTo(out.data(), out.data() + room);
+            ASSERT_EQ(end - out.data(), static_cast<ptrdiff_t>(text.size()));
+            EXPECT_EQ(out.substr(0, text.size()), text);
+            EXPECT_EQ(out[room], '#') << "written past the limit";
+        }
+    }
+}
+
+TEST(Grid, CopiesARunOfCellsOrNothing) {
+    Grid source;
+    Fill(source, 2, 3);
+    Grid target;
+    Fill(target, 2, 4);
+    EXPECT_TRUE(target.CopyCellsFrom(1, 1, source, 0, 0, 3));
+    EXPECT_EQ(target.GetCellData(1, 0), "1,0");
+    EXPECT_EQ(target.GetCellData(1, 1), "0,0");
+    EXPECT_EQ(target.GetCellData(1, 3), "0,2");
+    EXPECT_TRUE(target.CopyCellsFrom(0, 0, source, 0, 0, 0));
+    // A run that leaves either grid changes nothing.
+    EXPECT_FALSE(target.CopyCellsFrom(0, 2, source, 0, 0, 3));
+    EXPECT_FALSE(target.CopyCellsFrom(0, 0, source, 1, 1, 3));
+    EXPECT_FALSE(target.CopyCellsFrom(0, 0, source, 2, 0, 1));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(target.GetCellData(0, c), "0," + std::to_string(c));
+}
+
 TEST(Grid, CopiesACellFromAnotherGrid) {
     Grid source;
     Fill(source, 2, 2);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -90,6 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceCase{"a \xB5", "a"}, ReplaceCase{"a \xB5\xD8", "a\xB5\xD8"},
                     ReplaceCase{"\t \n", "\t\n"}));
 
+// The word-at-a-time removal against ReplaceText's general walk (which a count forces), on
+// texts where spaces and lead bytes fall at every place of an eight-byte word, into a
+// separate buffer and in place.
+TEST(CopyWithoutByte, AgreesWithTheGeneralWalk) {
+    constexpr char kBytes[] = {' ', 'a', '\x81', '\xA1', '\t', '\xFF'};
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 40, '\0');
+        for (char& byte : text)
+            byte = kBytes[random() % std::size(kBytes)];
+        const std::string expected =
+            ReplaceText(text, " ", "", std::nullopt, std::numeric_limits<int64_t>::max(), true);
+        std::string out(text.size(), '\0');
+        out.resize(CopyWithoutByte(text, ' ', out.data()));
+        ASSERT_EQ(out, expected) << testing::PrintToString(text);
+        std::string inPlace = text;
+        inPlace.resize(CopyWithoutByte(inPlace, ' ', inPlace.data()));
+        ASSERT_EQ(inPlace, expected) << testing::PrintToString(text);
+    }
+}
+
 TEST(ReplaceText, HonoursStartCountAndCase) {
     EXPECT_EQ(ReplaceText("aXaXa", "x", "-"), "a-a-a");  // case-insensitive by default
     EXPECT_EQ(ReplaceText("aXaXa", "x", "-", std::nullopt, std::nullopt, true), "aXaXa");
@@ -102,9 +125,6 @@ TEST(ReplaceText, HonoursStartCountAndCase) {
               "\x81\x61\x62");
     // Case is folded only for single-byte letters, never inside a two-byte character.
     EXPECT_EQ(ReplaceText("\x81\x61", "\x81\x41", "x"), "\x81\x61");
-    // Handed over, a text that needs more than a removal takes the general way.
-    EXPECT_EQ(ReplaceText(std::string("aXaXa"), "x", "-"), "a-a-a");
-    EXPECT_EQ(ReplaceText(std::string("abab"), "b", "", 3, std::nullopt, true), "aba");
 }
 
 }  // namespace

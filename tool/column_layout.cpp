@@ -35,11 +35,8 @@ void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& sett
     auto groupColumn = [columns](int64_t group, int32_t column) {
         return static_cast<int32_t>(group * columns + column + group);
     };
-    for (int32_t group = 0; group < groupCount; ++group) {
-        for (int32_t column = 0; column < columns; ++column) {
-            result.CopyCellFrom(0, groupColumn(group, column), raw, 0, column);
-        }
-    }
+    for (int32_t group = 0; group < groupCount; ++group)
+        result.CopyCellsFrom(0, groupColumn(group, 0), raw, 0, 0, columns);
 
     int64_t sourceRow = 2;
     const int64_t rows = raw.RowCount();
@@ -70,10 +67,7 @@ void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& sett
                 if (group == 0)
                     result.InsertRow();
                 const auto target = static_cast<int32_t>(pageBaseRow + rowsOnPage % rowsPerPage);
-                for (int32_t column = 0; column < columns; ++column) {
-                    result.CopyCellFrom(target, groupColumn(group, column), raw, sourceRow - 1,
-                                        column);
-                }
+                result.CopyCellsFrom(target, groupColumn(group, 0), raw, sourceRow - 1, 0, columns);
                 ++sourceRow;
                 ++rowsOnPage;
             }

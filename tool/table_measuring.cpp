@@ -33,8 +33,8 @@ int32_t CountFields(std::string_view data, std::string_view separator) {
 }
 
 void MeasureClipboardTable(TableSize& size) {
-    const std::string text = GetClipboardText();
-    const std::string_view data = text;
+    const ClipboardTextReader text;
+    const std::string_view data = text.Text();
     if (data.empty()) {
         size = {0, 0};
         return;

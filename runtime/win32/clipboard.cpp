@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "runtime/win32/clipboard_data_object.h"
@@ -39,25 +41,68 @@ std::string SystemText(HRESULT code) {
     return hex;
 }
 
+// Places the block as CF_TEXT on the open, emptied clipboard, which owns it from then on.
+bool GiveToClipboard(GlobalMemory memory) {
+    if (!SetClipboardData(CF_TEXT, memory.Get()))
+        return false;
+    memory.Release();
+    return true;
+}
+
 }  // namespace
 
-// Memory running out for the copy throws rather than giving the empty text: the stripping
-// would otherwise write that empty text over the user's table.
-std::string GetClipboardText() {
+struct ClipboardTextReader::Hold {
     ClipboardSession clipboard;
-    if (!clipboard.Opened())
-        return {};
-    HANDLE data = GetClipboardData(CF_TEXT);
-    if (!data)
-        return {};
-    GlobalLockView bytes(data);
-    if (!bytes.Bytes())
-        return {};
-    const void* nul = std::memchr(bytes.Bytes(), '\0', bytes.Size());
+    std::optional<GlobalLockView> bytes;
+};
+
+ClipboardTextReader::ClipboardTextReader() : hold_(std::make_unique<Hold>()) {
+    HANDLE data = hold_->clipboard.Opened() ? GetClipboardData(CF_TEXT) : nullptr;
+    const GlobalLockView* bytes = data ? &hold_->bytes.emplace(data) : nullptr;
+    if (!bytes || !bytes->Bytes()) {
+        hold_.reset();  // nothing to read: the clipboard is let go at once
+        return;
+    }
+    const void* nul = std::memchr(bytes->Bytes(), '\0', bytes->Size());
     size_t length =
-        nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes.Bytes()) : bytes.Size();
-    return std::string(bytes.Bytes(), length);
+        nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes->Bytes()) : bytes->Size();
+    text_ = std::string_view(bytes->Bytes(), length);
 }
+
+ClipboardTextReader::~ClipboardTextReader() = default;
+
+struct ClipboardTextBuffer::Memory {
+    GlobalMemory memory;
+    std::optional<GlobalLockView> bytes;
+
+    // The block with its NUL after size bytes, unlocked and cut to its text.
+    GlobalMemory Seal(size_t size) {
+        bytes->Bytes()[size] = '\0';
+        bytes.reset();
+        if (GlobalSize(memory.Get()) > size + 1) {
+            // Only a shrink, so a failure just leaves the block as large as it was.
+            if (HGLOBAL smaller = GlobalReAlloc(memory.Get(), size + 1, GMEM_MOVEABLE)) {
+                memory.Release();
+                memory = GlobalMemory(smaller);
+            }
+        }
+        return std::move(memory);
+    }
+};
+
+ClipboardTextBuffer::ClipboardTextBuffer(size_t size) : memory_(std::make_unique<Memory>()) {
+    if (size >= static_cast<size_t>(-1))
+        throw std::bad_alloc();
+    memory_->memory = GlobalMemory(GlobalAlloc(GMEM_MOVEABLE, size + 1));
+    if (!memory_->memory)
+        throw std::bad_alloc();
+    data_ = memory_->bytes.emplace(memory_->memory.Get()).Bytes();
+    if (!data_)
+        throw std::bad_alloc();
+    size_ = size;
+}
+
+ClipboardTextBuffer::~ClipboardTextBuffer() = default;
 
 bool SetClipboardText(std::string_view text) {
     ClipboardSession clipboard;
@@ -75,14 +120,25 @@ bool SetClipboardText(std::string_view text) {
         std::memcpy(bytes.Bytes(), text.data(), text.size());
         bytes.Bytes()[text.size()] = '\0';
     }
-    if (!SetClipboardData(CF_TEXT, memory.Get()))
-        return false;
-    memory.Release();  // the clipboard owns it now
-    return true;
+    return GiveToClipboard(std::move(memory));
 }
 
-void OfferClipboardText(std::string_view text) {
-    ComRef<IDataObject> object = MakeTextDataObject(text);
+bool PlaceClipboardText(ClipboardTextBuffer&& text) {
+    std::unique_ptr<ClipboardTextBuffer::Memory> buffer = std::move(text.memory_);
+    if (!buffer)
+        return false;
+    GlobalMemory memory = buffer->Seal(text.size_);
+    ClipboardSession clipboard;
+    if (!clipboard.Opened() || !EmptyClipboard())
+        return false;
+    return GiveToClipboard(std::move(memory));
+}
+
+void OfferClipboardText(ClipboardTextBuffer&& text) {
+    std::unique_ptr<ClipboardTextBuffer::Memory> buffer = std::move(text.memory_);
+    if (!buffer)
+        throw std::logic_error("a clipboard buffer offered twice");
+    ComRef<IDataObject> object = MakeTextDataObject(buffer->Seal(text.size_), text.size_ + 1);
     HRESULT result = OleSetClipboard(object.Get());
     if (SUCCEEDED(result))
         return;

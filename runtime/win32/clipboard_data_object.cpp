@@ -172,5 +172,9 @@ ComRef<IDataObject> MakeTextDataObject(std::string_view text) {
         std::memcpy(bytes.Bytes(), text.data(), text.size());
         bytes.Bytes()[text.size()] = '\0';
     }
-    return ComRef<IDataObject>(new TextDataObject(std::move(memory), size));
+    return MakeTextDataObject(std::move(memory), size);
+}
+
+ComRef<IDataObject> MakeTextDataObject(GlobalMemory text, SIZE_T size) {
+    return ComRef<IDataObject>(new TextDataObject(std::move(text), size));
 }

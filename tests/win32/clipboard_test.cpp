@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 #include <new>
@@ -170,6 +171,38 @@ TEST_F(Clipboard, StrippingLeavesExactlyTheStrippedText) {
                     format == CF_LOCALE)
             << "format " << format;
     }
+}
+
+// A buffer cut short holds no bytes past its text: what Windows makes of it for other
+// programs, such as the UTF-16 form, is the text and nothing more.
+TEST_F(Clipboard, ShrunkBufferPlacesOnlyItsText) {
+    ClipboardTextBuffer buffer(64);
+    std::memset(buffer.Data(), 'z', 64);
+    std::memcpy(buffer.Data(), "a\t\xB5\xD8", 4);
+    buffer.Shrink(4);
+    ASSERT_TRUE(PlaceClipboardText(std::move(buffer)));
+    EXPECT_EQ(ReadRawText(), "a\t\xB5\xD8\0"s);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE wide = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(wide, nullptr);
+    const auto* chars = static_cast<const wchar_t*>(GlobalLock(wide));
+    EXPECT_EQ(std::wstring(chars), L"a\t\u5730");
+    EXPECT_EQ(std::wstring(chars, GlobalSize(wide) / sizeof(wchar_t)).find(L'z'),
+              std::wstring::npos);
+    GlobalUnlock(wide);
+    CloseClipboard();
+}
+
+TEST_F(Clipboard, PlaceRefusedByHeldClipboardKeepsIt) {
+    PutRawText("kept\0"sv);
+    ClipboardTextBuffer buffer(3);
+    std::memcpy(buffer.Data(), "new", 3);
+    {
+        ClipboardHeldByAnotherProcess holder;
+        ASSERT_TRUE(holder.Holding());
+        EXPECT_FALSE(PlaceClipboardText(std::move(buffer)));
+    }
+    EXPECT_EQ(ReadRawText(), "kept\0"s);
 }
 
 TEST_F(Clipboard, StrippingOfBitmapLeavesEmptyText) {
