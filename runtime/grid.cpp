@@ -25,20 +25,6 @@ CellText::CellText(CellText&& other) noexcept {
     other.Clear();
 }
 
-CellText& CellText::operator=(const CellText& other) {
-    if (this == &other)
-        return *this;
-    if (IsInline() || !HeapBlock()) {
-        // Short texts and the empty one are their eight bytes.
-        if (other.IsInline() || !other.HeapBlock()) {
-            std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-            return *this;
-        }
-    }
-    Assign(other.View());
-    return *this;
-}
-
 CellText& CellText::operator=(CellText&& other) noexcept {
     if (this != &other) {
         Release();
@@ -192,7 +178,7 @@ void Grid::InsertRows(int64_t count) {
     ClearSelection();
     EnsureRowCapacity(rows_ + count);
     int32_t height = rows_ > 0 ? rowHeights_[0] : design_.rowHeight;
-    rowHeights_.insert(rowHeights_.end(), static_cast<size_t>(count), height);
+    rowHeights_.resize(rowHeights_.size() + static_cast<size_t>(count), height);
     ++sizeRevision_;
     rows_ += static_cast<int32_t>(count);
     Changed();
@@ -395,6 +381,10 @@ void Grid::SelectRange(int32_t row1, int32_t column1, std::optional<int32_t> row
             ClearSelectionBits();
     }
     Changed();
+}
+
+bool Grid::AnySelectedInRow(int32_t row) const {
+    return FirstSetBit(selection_, BitIndex(row, 0), BitIndex(row, columns_)) != kNone;
 }
 
 void Grid::DeselectSelected(int32_t row, int32_t column) {

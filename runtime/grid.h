@@ -60,13 +60,20 @@ class CellText {
     explicit CellText(std::string_view text) : CellText() { Assign(text); }
     CellText(const CellText& other) : CellText() { Assign(other.View()); }
     CellText(CellText&& other) noexcept;
-    CellText& operator=(const CellText& other);
+    CellText& operator=(const CellText& other) {
+        // Short texts and the empty one are their eight bytes.
+        if (!OwnsBlock() && !other.OwnsBlock())
+            std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        else if (this != &other)
+            AssignSlow(other.View());
+        return *this;
+    }
     CellText& operator=(CellText&& other) noexcept;
     ~CellText() { Release(); }
 
     void Assign(std::string_view text) {
         // A short text over a short or empty one is one word: the common case of a paste.
-        if (text.size() <= kInline && (IsInline() || Word() == 0)) {
+        if (text.size() <= kInline && !OwnsBlock()) {
             const uint64_t word = PackShort(text);
             std::memcpy(bytes_, &word, sizeof word);
         } else {
@@ -79,6 +86,10 @@ class CellText {
                     static_cast<size_t>(bytes_[kInline] & ~kInlineTag)};
         }
         return HeapView();
+    }
+    bool Empty() const noexcept { return Word() == 0; }
+    size_t Size() const noexcept {
+        return IsInline() ? bytes_[kInline] & ~kInlineTag : HeapView().size();
     }
     // Writes the text at out and gives the end of it. Where out has 8 bytes before limit, a
     // short text is stored as one word: the bytes past the text are left for what follows
@@ -100,6 +111,8 @@ class CellText {
     void Clear() noexcept;
     void Release() noexcept;
     bool IsInline() const noexcept { return bytes_[kInline] & kInlineTag; }
+    // A heap pointer is neither 0 nor tagged.
+    bool OwnsBlock() const noexcept { return Word() - 1 < (uint64_t{1} << (8 * kInline)) - 1; }
     uint64_t Word() const noexcept {
         uint64_t word;
         std::memcpy(&word, bytes_, sizeof word);
@@ -273,6 +286,35 @@ class Grid {
         Grid& grid_;
     };
 
+    // Sets cells of one row in bulk, each as SetCellData with kind 1 and then Deselect would;
+    // the grid hears of the change once, when the writer ends. Nothing else may change the
+    // grid while one is alive.
+    class RowWriter {
+      public:
+        // row must lie inside the grid.
+        RowWriter(Grid& grid, int32_t row)
+            : grid_(grid),
+              row_(row),
+              cells_(&grid.Cell(row, 0)),
+              selectionInRow_(grid.selectedCount_ > 0 && grid.AnySelectedInRow(row)) {}
+        RowWriter(const RowWriter&) = delete;
+        RowWriter& operator=(const RowWriter&) = delete;
+        ~RowWriter() { grid_.Changed(); }
+
+        // column must lie inside the grid.
+        void Set(int32_t column, std::string_view text) {
+            cells_[column].Assign(text);
+            if (selectionInRow_)
+                grid_.Deselect(row_, column);
+        }
+
+      private:
+        Grid& grid_;
+        int32_t row_;
+        CellText* cells_;
+        bool selectionInRow_;
+    };
+
   private:
     // Rows live in chunks of a power-of-two number of rows, so appending never moves cells.
     static constexpr int kChunkCellsLog2 = 16;
@@ -282,6 +324,7 @@ class Grid {
         return chunk[static_cast<size_t>(rowInChunk * columns_ + column)];
     }
     void DeselectSelected(int32_t row, int32_t column);
+    bool AnySelectedInRow(int32_t row) const;
     static int ChunkRowsLog2(int32_t columns);
     void EnsureRowCapacity(int64_t rows);
     template <class SourceOf>

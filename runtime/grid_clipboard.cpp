@@ -1,6 +1,7 @@
 #include "runtime/grid_clipboard.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -38,9 +39,12 @@ std::optional<Block> CopyBlock(const Grid& grid) {
 }
 
 // Walks the block as the copy writes it. The same walk first counts and then writes, so
-// the text is allocated once at its exact size.
+// the text is allocated once at its exact size. The sink is a local of the walk, and the
+// block's bounds are copied: the text's bytes could otherwise alias them, and every byte
+// written would read them again.
 template <class Sink>
-void WalkBlock(const Grid& grid, const Block& block, Sink& sink) {
+Sink WalkBlock(const Grid& grid, const Block& blockGiven, Sink sink) {
+    const Block block = blockGiven;
     // A block selected whole, as the export's is, needs no look at each cell's state.
     int64_t area = (int64_t{block.last.row} - block.first.row + 1) *
                    (int64_t{block.last.column} - block.first.column + 1);
@@ -50,25 +54,37 @@ void WalkBlock(const Grid& grid, const Block& block, Sink& sink) {
         if (!Hidden(grid.ColumnWidth(column)))
             shownColumns.push_back(column);
     }
+    const bool plain = everyCell && static_cast<int64_t>(shownColumns.size()) ==
+                                        int64_t{block.last.column} - block.first.column + 1;
     for (int32_t row = block.first.row; row <= block.last.row; ++row) {
         if (Hidden(grid.RowHeight(row)))
             continue;
         const std::span<const CellText> cells = grid.RowCells(row);
-        for (int32_t column : shownColumns) {
-            if (everyCell || grid.IsSelected(row, column))
+        if (plain) {
+            // The export's case: every cell of the row, no column passed over.
+            for (int32_t column = block.first.column; column < block.last.column; ++column) {
                 sink.PutCell(cells[static_cast<size_t>(column)]);
-            if (column != block.last.column)
                 sink.PutByte('\t');
+            }
+            sink.PutCell(cells[static_cast<size_t>(block.last.column)]);
+        } else {
+            for (int32_t column : shownColumns) {
+                if (everyCell || grid.IsSelected(row, column))
+                    sink.PutCell(cells[static_cast<size_t>(column)]);
+                if (column != block.last.column)
+                    sink.PutByte('\t');
+            }
         }
         if (row != block.last.row)
             sink.PutByte('\n');
     }
+    return sink;
 }
 
 // A selected empty cell is one space.
 struct Counter {
     size_t size = 0;
-    void PutCell(const CellText& cell) { size += std::max<size_t>(cell.View().size(), 1); }
+    void PutCell(const CellText& cell) { size += std::max<size_t>(cell.Size(), 1); }
     void PutByte(char) { ++size; }
 };
 
@@ -76,10 +92,10 @@ struct Writer {
     char* out;
     const char* limit;
     void PutCell(const CellText& cell) {
-        char* end = cell.CopyTo(out, limit);
-        if (end == out)
-            *end++ = ' ';
-        out = end;
+        if (cell.Empty())
+            *out++ = ' ';
+        else
+            out = cell.CopyTo(out, limit);
     }
     void PutByte(char byte) { *out++ = byte; }
 };
@@ -105,6 +121,20 @@ std::string_view TrimWhiteSpace(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+// The first TAB from cell on, or lineEnd. Cells are short, so rather than a call for each
+// the bytes are read eight at a time, as far as the text's end allows.
+const char* FindTab(const char* cell, const char* lineEnd, const char* textEnd) {
+    for (; textEnd - cell >= 8 && cell < lineEnd; cell += 8) {
+        uint64_t word;
+        std::memcpy(&word, cell, sizeof word);
+        if (uint64_t tabs = ByteMatches(word, '\t'))
+            return std::min(cell + std::countr_zero(tabs) / 8, lineEnd);
+    }
+    while (cell < lineEnd && *cell != '\t')
+        ++cell;
+    return cell;
+}
+
 // Splits at every occurrence of separator; the part after the last one is passed on too.
 template <class Each>
 void SplitAt(std::string_view text, char separator, Each each) {
@@ -126,11 +156,9 @@ void SplitAt(std::string_view text, char separator, Each each) {
 // Counts the text first, then writes it into memory of exactly its size that make gives.
 template <class Make>
 void WriteCopyText(const Grid& grid, const Block& block, Make make) {
-    Counter counter;
-    WalkBlock(grid, block, counter);
-    char* out = make(counter.size);
-    Writer writer{out, out + counter.size};
-    WalkBlock(grid, block, writer);
+    const size_t size = WalkBlock(grid, block, Counter{}).size;
+    char* out = make(size);
+    WalkBlock(grid, block, Writer{out, out + size});
 }
 
 }  // namespace
@@ -157,7 +185,10 @@ void CopyToClipboard(const Grid& grid) {
     OfferClipboardText(std::move(*text));
 }
 
-void PasteText(Grid& grid, std::string_view text) {
+namespace {
+
+// PasteText for a text that holds no NUL.
+void PasteUpToEnd(Grid& grid, std::string_view text) {
     CellPosition start;
     if (auto focus = grid.Focus(); focus && grid.Contains(focus->row, focus->column)) {
         start = *focus;
@@ -167,9 +198,6 @@ void PasteText(Grid& grid, std::string_view text) {
     }
     if (!grid.Contains(start.row, start.column))
         return;
-    if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size())) {
-        text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
-    }
 
     // Cell text t of a line lands in visibleColumns[t]; the rest of the line is dropped.
     std::vector<int32_t> visibleColumns;
@@ -180,20 +208,20 @@ void PasteText(Grid& grid, std::string_view text) {
 
     Grid::BatchUpdate batch(grid);
     int32_t row = start.row;
+    const char* const textEnd = text.data() + text.size();
     auto place = [&](std::string_view line) {
+        // A CR ending the line would be trimmed from its last cell anyway; taken off here, the
+        // trimming seldom has anything to do. It still makes a last cell of its own.
+        const bool endsInCr = line.back() == '\r';
         const char* cell = line.data();
-        const char* const lineEnd = cell + line.size();
+        const char* const lineEnd = cell + line.size() - endsInCr;
+        Grid::RowWriter cells(grid, row);
         for (int32_t column : visibleColumns) {
-            // Cells are short: a plain walk finds the TAB sooner than a call would.
-            const char* cellEnd = cell;
-            while (cellEnd != lineEnd && *cellEnd != '\t')
-                ++cellEnd;
+            const char* cellEnd = FindTab(cell, lineEnd, textEnd);
             const bool last = cellEnd == lineEnd;
-            if (last && cellEnd == cell)
+            if (last && cellEnd == cell && !endsInCr)
                 return;  // nothing follows the line's last TAB
-            grid.SetCellData(row, column, Grid::kPlainCell,
-                             TrimWhiteSpace({cell, static_cast<size_t>(cellEnd - cell)}));
-            grid.Deselect(row, column);
+            cells.Set(column, TrimWhiteSpace({cell, static_cast<size_t>(cellEnd - cell)}));
             if (last)
                 return;
             cell = cellEnd + 1;
@@ -214,9 +242,19 @@ void PasteText(Grid& grid, std::string_view text) {
     });
 }
 
+}  // namespace
+
+void PasteText(Grid& grid, std::string_view text) {
+    if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size())) {
+        text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
+    }
+    PasteUpToEnd(grid, text);
+}
+
+// The clipboard's text already ends before its first NUL.
 void PasteFromClipboard(Grid& grid) {
     if (!grid.Design().editable)
         return;
     ClipboardTextReader text;
-    PasteText(grid, text.Text());
+    PasteUpToEnd(grid, text.Text());
 }

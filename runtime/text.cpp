@@ -90,13 +90,7 @@ bool MatchesAt(std::string_view text, size_t pos, std::string_view find, bool ca
     return true;
 }
 
-constexpr uint64_t kEveryByte = 0x0101010101010101;
 constexpr uint64_t kHighBits = 0x8080808080808080;
-
-bool HasByte(uint64_t word, unsigned char byte) {
-    uint64_t x = word ^ (kEveryByte * byte);
-    return ((x - kEveryByte) & ~x & kHighBits) != 0;
-}
 
 // Whether ReplaceText can do its work by CopyWithoutByte.
 bool RemovesOneByte(std::string_view find, std::string_view replacement,
@@ -185,14 +179,41 @@ std::string ReplaceText(std::string_view text, std::string_view find, std::strin
     return result;
 }
 
-// Eight bytes at a time where none of them is removed, which is nearly everywhere. A byte
-// is a trail byte when the run of bytes from 0x80 up just before it has odd length: such a
-// run always begins a character, as the byte before it is below 0x80 and so ends one.
+// Eight bytes at a time: a word's removed bytes are taken out in a register and the word
+// is stored whole, out never running ahead of in. A byte is a trail byte when the run of
+// bytes from 0x80 up just before it has odd length: such a run always begins a character,
+// as the byte before it is below 0x80 and so ends one.
 size_t CopyWithoutByte(std::string_view text, char removed, char* out) {
     const char* in = text.data();
     const char* const end = in + text.size();
     char* const begin = out;
-    bool trailDue = false;  // the byte last copied is a lead byte
+    bool trailDue = false;  // the byte last read is a lead byte
+    while (end - in >= 8) {
+        uint64_t word;
+        std::memcpy(&word, in, sizeof word);
+        const uint64_t lows = ~word & kHighBits;  // bit 7 of each byte below 0x80
+        uint64_t packed = word;
+        int dropped = 0;
+        for (uint64_t hits = ByteMatches(word, static_cast<unsigned char>(removed)); hits;
+             hits &= hits - 1) {
+            const int at = std::countr_zero(hits) / 8;
+            const uint64_t lowsBefore = lows & ((uint64_t{1} << (8 * at)) - 1);
+            const int run =
+                lowsBefore ? at - 1 - (63 - std::countl_zero(lowsBefore)) / 8 : at + trailDue;
+            if (run % 2 == 1)
+                continue;  // the second byte of a character
+            const uint64_t below = (uint64_t{1} << (8 * (at - dropped))) - 1;
+            packed = (packed & below) | ((packed >> 8) & ~below);
+            ++dropped;
+        }
+        std::memcpy(out, &packed, sizeof packed);
+        out += 8 - dropped;
+        in += 8;
+        // Eight lead-range bytes keep the parity; otherwise the run after the last low byte
+        // decides it.
+        if (lows)
+            trailDue = (std::countl_zero(lows) / 8) % 2 == 1;
+    }
     auto copyOne = [&](char byte) {
         if (trailDue) {
             *out++ = byte;
@@ -204,24 +225,6 @@ size_t CopyWithoutByte(std::string_view text, char removed, char* out) {
             *out++ = byte;
         }
     };
-    while (end - in >= 8) {
-        uint64_t word;
-        std::memcpy(&word, in, sizeof word);
-        if (HasByte(word, static_cast<unsigned char>(removed))) {
-            for (int i = 0; i < 8; ++i)
-                copyOne(in[i]);
-        } else {
-            // Copied from the register, so out may trail in inside the same buffer.
-            std::memcpy(out, &word, sizeof word);
-            out += 8;
-            // The bytes below 0x80 mark where runs end; eight lead-range bytes keep the parity.
-            if (uint64_t below = ~word & kHighBits) {
-                static_assert(std::endian::native == std::endian::little);
-                trailDue = (std::countl_zero(below) / 8) % 2 == 1;
-            }
-        }
-        in += 8;
-    }
     while (in < end)
         copyOne(*in++);
     if (trailDue)

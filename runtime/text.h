@@ -18,6 +18,14 @@ constexpr bool IsWhiteSpaceByte(unsigned char byte) {
     return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
+// Eight bytes of a text at once, the first byte lowest (as on every machine the tool runs
+// on): bit 7 of each byte of the result is set exactly where word's byte equals byte.
+constexpr uint64_t ByteMatches(uint64_t word, unsigned char byte) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+    const uint64_t x = word ^ (0x0101010101010101 * byte);
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 // A setting's text as a 32-bit integer: full-width forms folded first, then leading white
 // space, one sign and decimal digits. No digits give 0; a run beyond the range saturates.
 int32_t ToInteger(std::string_view text);
