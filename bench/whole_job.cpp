@@ -2,15 +2,22 @@
 // 2 groups of 46 rows, copy and strip, as the import click and a processing click do it.
 // In the same run pr(1) lays the same text out in two columns of 46-line pages, the yardstick
 // the job is held to: at most half of pr's time, and a peak of at most 8 x the text.
+//
+// Each job runs in a fresh process of its own, as the first job after a start does, and the
+// jobs and pr take turns; the medians are compared, so that a moment of load on the machine
+// does not decide the ratio.
+//   varistel_whole_job [RUNS]     (5 by default)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -29,132 +36,182 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int32_t kColumns = 8;
+constexpr const char* kOneJob = "--one-job";
+constexpr std::array<const char*, 5> kSteps = {"measure", "paste", "layout", "copy", "strip"};
+
 double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Seconds that `pr -2 -t -l 46 input > output` takes; negative when it fails.
-double TimePr(const std::string& input, const std::string& output) {
+// Runs argv with stdout sent to output; false when it cannot start or does not succeed.
+bool Run(const std::vector<std::string>& args, const std::string& output) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args = {"pr", "-2", "-t", "-l", "46", input};
+    std::vector<std::string> copies = args;
     std::vector<char*> argv;
-    for (auto& arg : args)
+    for (auto& arg : copies)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-
-    auto start = Clock::now();
     pid_t pid;
-    int failed = posix_spawnp(&pid, "pr", &actions, nullptr, argv.data(), environ);
+    int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed)
-        return -1;
+        return false;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return -1;
-    }
-    return Since(start);
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string TempPath(const char* name) {
     return "/tmp/varistel-whole-job-" + std::to_string(getpid()) + "-" + name;
 }
 
-struct Step {
-    const char* name;
-    double seconds;
-    int64_t peakSoFar;  // shows at which step the peak is reached
-};
-
+// What one job in its own process reports.
 struct Job {
-    TableSize size{0, 0};
-    std::vector<Step> steps;
+    std::array<double, kSteps.size()> steps{};
     double seconds = 0;
+    int64_t peak = 0;
+    int64_t clipboardBytes = 0;
+    bool shaped = false;
 };
 
-// The job, step by step, with the clipboard as its only input and output.
-Job RunJob(Grid& raw, Grid& result) {
+// One cold job, with the clipboard as its only input and output, printed for the parent.
+int RunOneJob() {
+    memory_clipboard::Content() = bench::TableText(bench::kFullRows, kColumns) + '\0';
+    bench::ResetPeakMemory();
+    Grid raw(GridDesign{.columnWidth = 50});
+    Grid result(GridDesign{.columnWidth = 30});
     Job job;
-    auto jobStart = Clock::now();
+    size_t step = 0;
+    const auto jobStart = Clock::now();
     auto stepStart = jobStart;
-    auto step = [&](const char* name) {
-        const double seconds = Since(stepStart);
-        job.steps.push_back({name, seconds, bench::PeakMemoryBytes()});
+    auto stepDone = [&] {
+        job.steps[step++] = Since(stepStart);
         stepStart = Clock::now();
     };
-    MeasureClipboardTable(job.size);
-    step("measure");
-    RebuildGrid(raw, job.size[0], job.size[1], 40, true);
+    TableSize size{0, 0};
+    MeasureClipboardTable(size);
+    stepDone();
+    RebuildGrid(raw, size[0], size[1], 40, true);
     raw.SelectRange(0, 0, 0, 0);
     PasteFromClipboard(raw);
-    step("paste");
+    stepDone();
     BuildColumnLayout(raw, result, LayoutSettings{[] { return 40; }, [] { return true; }}, 2, 46,
                       0);
-    step("layout");
+    stepDone();
     result.SelectRange(0, 0, result.RowCount() - 1, result.ColumnCount() - 1);
     CopyToClipboard(result);
-    step("copy");
+    stepDone();
     StripClipboardSpaces();
-    step("strip");
+    stepDone();
     job.seconds = Since(jobStart);
-    return job;
+    job.peak = bench::PeakMemoryBytes();
+    job.clipboardBytes = static_cast<int64_t>(ClipboardTextReader().Text().size());
+
+    // A wrong result would make the times meaningless: the paste must give the table cell for
+    // cell, and the layout its shape.
+    const int64_t dataRows = bench::kFullRows - 1;
+    const int64_t resultRows = 1 + dataRows / 92 * 46 + std::min<int64_t>(dataRows % 92, 46);
+    job.shaped = size[0] == bench::kFullRows && size[1] == kColumns &&
+                 result.ColumnCount() == 2 * kColumns + 1 && result.RowCount() == resultRows;
+    Grid table;
+    bench::FillGrid(table, bench::kFullRows, kColumns);
+    for (int32_t row = 0; row < table.RowCount() && job.shaped; ++row) {
+        for (int32_t column = 0; column < kColumns; ++column)
+            job.shaped &= raw.CellView(row, column) == table.CellView(row, column);
+    }
+    std::printf("%.6f %lld %lld %d", job.seconds, static_cast<long long>(job.peak),
+                static_cast<long long>(job.clipboardBytes), job.shaped ? 1 : 0);
+    for (double seconds : job.steps)
+        std::printf(" %.6f", seconds);
+    std::printf("\n");
+    return job.shaped ? 0 : 1;
+}
+
+bool ReadJob(const std::string& path, Job& job) {
+    std::ifstream in(path);
+    int shaped = 0;
+    in >> job.seconds >> job.peak >> job.clipboardBytes >> shaped;
+    for (double& seconds : job.steps)
+        in >> seconds;
+    job.shaped = shaped == 1;
+    return static_cast<bool>(in);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 }  // namespace
 
-int main() {
-    constexpr int32_t kColumns = 8;
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], kOneJob) == 0)
+        return RunOneJob();
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
     const int64_t textSize = bench::TableTextSize(bench::kFullRows, kColumns);
-    memory_clipboard::Content() = bench::TableText(bench::kFullRows, kColumns) + '\0';
-
-    const std::string prInput = TempPath("table.txt");
+    const std::string table = TempPath("table.txt");
     const std::string prOutput = TempPath("pr.txt");
+    const std::string jobOutput = TempPath("job.txt");
     {
-        std::ofstream file(prInput, std::ios::binary);
-        file.write(memory_clipboard::Content()->data(), textSize);
+        std::ofstream file(table, std::ios::binary);
+        file << bench::TableText(bench::kFullRows, kColumns);
     }
 
-    bench::ResetPeakMemory();
-    Grid raw(GridDesign{.columnWidth = 50});
-    Grid result(GridDesign{.columnWidth = 30});
-    const Job job = RunJob(raw, result);
-    const int64_t peak = bench::PeakMemoryBytes();
-    const size_t resultBytes = GetClipboardText().size();
-
-    // Once more in the same process, the grids' memory already mapped: what is left is the
-    // work itself, without the first touch of fresh pages.
-    memory_clipboard::Content() = bench::TableText(bench::kFullRows, kColumns) + '\0';
-    const double warmSeconds = RunJob(raw, result).seconds;
-
-    const double prSeconds = TimePr(prInput, prOutput);
-    std::remove(prInput.c_str());
+    std::vector<Job> jobs;
+    std::vector<double> jobSeconds;
+    std::vector<double> prSeconds;
+    bool failed = false;
+    for (int run = 0; run < runs && !failed; ++run) {
+        Job job;
+        if (!Run({"/proc/self/exe", kOneJob}, jobOutput) || !ReadJob(jobOutput, job) ||
+            !job.shaped) {
+            std::printf("job %d failed or gave a wrong result\n", run + 1);
+            failed = true;
+            break;
+        }
+        const auto prStart = Clock::now();
+        if (!Run({"pr", "-2", "-t", "-l", "46", table}, prOutput)) {
+            std::printf("pr -2 -t -l 46 failed\n");
+            failed = true;
+            break;
+        }
+        prSeconds.push_back(Since(prStart));
+        jobs.push_back(job);
+        jobSeconds.push_back(job.seconds);
+        std::printf("run %d: job %.3f s, pr %.3f s, ratio %.3f\n", run + 1, job.seconds,
+                    prSeconds.back(), job.seconds / prSeconds.back());
+    }
+    std::remove(table.c_str());
     std::remove(prOutput.c_str());
-
-    std::printf("table: %d x %d, %.1f MB of GBK text; result %d x %d, %.1f MB on the clipboard\n",
-                job.size[0], job.size[1], static_cast<double>(textSize) / (1 << 20),
-                result.RowCount(), result.ColumnCount(),
-                static_cast<double>(resultBytes) / (1 << 20));
-    for (const auto& step : job.steps) {
-        std::printf("  %-8s %8.3f s   peak so far %6.1f MB\n", step.name, step.seconds,
-                    static_cast<double>(step.peakSoFar) / (1 << 20));
-    }
-    std::printf("whole job natively:          %8.3f s\n", job.seconds);
-    if (prSeconds < 0) {
-        std::printf("pr -2 -t -l 46:              failed\n");
+    std::remove(jobOutput.c_str());
+    if (failed)
         return 1;
+
+    std::printf("table: %d x %d, %.1f MB of GBK text; %.1f MB on the clipboard after the job\n",
+                bench::kFullRows, kColumns, static_cast<double>(textSize) / (1 << 20),
+                static_cast<double>(jobs.front().clipboardBytes) / (1 << 20));
+    std::printf("median of %d runs, each job in a fresh process:\n", runs);
+    for (size_t step = 0; step < kSteps.size(); ++step) {
+        std::vector<double> times;
+        for (const Job& job : jobs)
+            times.push_back(job.steps[step]);
+        std::printf("  %-8s %8.3f s\n", kSteps[step], Median(times));
     }
-    std::printf("the same job again, warm:    %8.3f s\n", warmSeconds);
-    std::printf("pr -2 -t -l 46:              %8.3f s\n", prSeconds);
-    std::printf("ratio job / pr:              %8.3f   (target <= 0.5)\n", job.seconds / prSeconds);
+    const double job = Median(jobSeconds);
+    const double pr = Median(prSeconds);
+    int64_t peak = 0;
+    for (const Job& each : jobs)
+        peak = std::max(peak, each.peak);
+    std::printf("whole job natively:          %8.3f s\n", job);
+    std::printf("pr -2 -t -l 46:              %8.3f s\n", pr);
+    std::printf("ratio job / pr:              %8.3f   (target <= 0.5)\n", job / pr);
     std::printf("peak resident memory:        %8.1f MB = %.2f x the text   (target <= 8)\n",
                 static_cast<double>(peak) / (1 << 20),
                 static_cast<double>(peak) / static_cast<double>(textSize));
-    // A result of the wrong shape would make the times meaningless.
-    const int64_t dataRows = bench::kFullRows - 1;
-    const int64_t resultRows = 1 + dataRows / 92 * 46 + std::min<int64_t>(dataRows % 92, 46);
-    const bool shaped = job.size[0] == bench::kFullRows && job.size[1] == kColumns &&
-                        result.ColumnCount() == 2 * kColumns + 1 && result.RowCount() == resultRows;
-    return shaped ? 0 : 1;
+    return 0;
 }

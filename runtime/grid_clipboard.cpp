@@ -132,7 +132,7 @@ const char* FindTab(const char* cell, const char* lineEnd, const char* textEnd) 
     }
     while (cell < lineEnd && *cell != '\t')
         ++cell;
-    return cell;
+    return std::min(cell, lineEnd);
 }
 
 // Splits at every occurrence of separator; the part after the last one is passed on too.
@@ -209,6 +209,7 @@ void PasteUpToEnd(Grid& grid, std::string_view text) {
     Grid::BatchUpdate batch(grid);
     int32_t row = start.row;
     const char* const textEnd = text.data() + text.size();
+    // Places a line that is not empty.
     auto place = [&](std::string_view line) {
         // A CR ending the line would be trimmed from its last cell anyway; taken off here, the
         // trimming seldom has anything to do. It still makes a last cell of its own.
@@ -235,8 +236,12 @@ void PasteUpToEnd(Grid& grid, std::string_view text) {
         // Below the last row every further line would be dropped, so the walk ends here.
         if (row >= grid.RowCount())
             return false;
-        // An empty line still writes its first cell, with the empty text.
-        place(line.empty() ? std::string_view(" ") : line);
+        if (!line.empty()) {
+            place(line);
+        } else if (!visibleColumns.empty()) {
+            // An empty line still writes its first cell, with the empty text.
+            Grid::RowWriter(grid, row).Set(visibleColumns.front(), {});
+        }
         ++row;
         return true;
     });

@@ -246,6 +246,13 @@ using namespace std::string_view_literals;
 
 const PasteCase kPasteCases[] = {
     {"SpreadsheetTable", "t\tu\r\na\tb\r\nc\td\r\n", 3, 2, {{"t", "u"}, {"a", "b"}, {"c", "d"}}},
+    // Lines whose last cell is followed by a word of text with no TAB in it.
+    {"OneColumnLines", "abc\r\ndef\r\nghi\r\n", 3, 1, {{"abc"}, {"def"}, {"ghi"}}},
+    {"LongCellsWithoutTabs",
+     "abcdefghij\r\nklmnopqrstu\r\n",
+     2,
+     2,
+     {{"abcdefghij", kUntouched}, {"klmnopqrstu", kUntouched}}},
     {"CommaAndSpaceStayInCell", "a\tb\r\nc\td, e\r\n", 2, 2, {{"a", "b"}, {"c", "d, e"}}},
     {"CommaInFirstCellIsText", "a,b\tc\r\n", 1, 2, {{"a,b", "c"}}},
     {"TwoTabsGiveEmptyCell", "a\t\tc\r\n", 1, 3, {{"a", "", "c"}}},
