@@ -36,7 +36,6 @@ class ClipboardTextBuffer {
     ~ClipboardTextBuffer();
 
     char* Data() { return data_; }
-    size_t Size() const { return size_; }
     // Keeps only the first size bytes (no more than there are).
     void Shrink(size_t size);
 

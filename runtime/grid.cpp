@@ -293,15 +293,6 @@ std::optional<std::string> Grid::GetCellData(int32_t row, int32_t column) const 
     return std::string(Cell(row, column).View());
 }
 
-bool Grid::CopyCellFrom(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
-                        int64_t sourceColumn) {
-    if (!Contains(row, column) || !source.Contains(sourceRow, sourceColumn))
-        return false;
-    Cell(row, column) = source.Cell(sourceRow, sourceColumn);
-    Changed();
-    return true;
-}
-
 bool Grid::CopyCellsFrom(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
                          int64_t sourceColumn, int32_t count) {
     if (count <= 0)

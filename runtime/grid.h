@@ -207,12 +207,8 @@ class Grid {
         return true;
     }
     static constexpr int kPlainCell = 1;
-    // SetCellData with the text of source's cell, without going through a view of it; false
-    // when either cell lies outside its grid.
-    bool CopyCellFrom(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
-                      int64_t sourceColumn);
-    // The same for count cells side by side in a row; false and no change when any of them
-    // lies outside its grid.
+    // SetCellData with the texts of count of source's cells side by side in a row, without
+    // going through views of them; false and no change when any cell lies outside its grid.
     bool CopyCellsFrom(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
                        int64_t sourceColumn, int32_t count);
 

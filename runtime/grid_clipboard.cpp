@@ -39,12 +39,11 @@ std::optional<Block> CopyBlock(const Grid& grid) {
 }
 
 // Walks the block as the copy writes it. The same walk first counts and then writes, so
-// the text is allocated once at its exact size. The sink is a local of the walk, and the
-// block's bounds are copied: the text's bytes could otherwise alias them, and every byte
-// written would read them again.
+// the text is allocated once at its exact size. The sink and the block are the walk's own
+// copies: the text's bytes could otherwise alias them, and every byte written would read
+// them again.
 template <class Sink>
-Sink WalkBlock(const Grid& grid, const Block& blockGiven, Sink sink) {
-    const Block block = blockGiven;
+Sink WalkBlock(const Grid& grid, const Block block, Sink sink) {
     // A block selected whole, as the export's is, needs no look at each cell's state.
     int64_t area = (int64_t{block.last.row} - block.first.row + 1) *
                    (int64_t{block.last.column} - block.first.column + 1);

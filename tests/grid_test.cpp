@@ -124,10 +124,10 @@ TEST(Grid, CopiesACellFromAnotherGrid) {
     Fill(source, 2, 2);
     Grid target;
     Fill(target, 2, 2);
-    EXPECT_TRUE(target.CopyCellFrom(0, 1, source, 1, 0));
+    EXPECT_TRUE(target.CopyCellsFrom(0, 1, source, 1, 0, 1));
     EXPECT_EQ(target.GetCellData(0, 1), "1,0");
-    EXPECT_FALSE(target.CopyCellFrom(2, 0, source, 0, 0));
-    EXPECT_FALSE(target.CopyCellFrom(0, 0, source, 0, 2));
+    EXPECT_FALSE(target.CopyCellsFrom(2, 0, source, 0, 0, 1));
+    EXPECT_FALSE(target.CopyCellsFrom(0, 0, source, 0, 2, 1));
     EXPECT_EQ(target.GetCellData(0, 0), "0,0");
 }
 

@@ -32,11 +32,12 @@ void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& sett
         throw std::bad_alloc();
     RebuildGrid(result, 1, static_cast<int32_t>(resultColumns), settings.columnWidth(), true);
 
-    auto groupColumn = [columns](int64_t group, int32_t column) {
-        return static_cast<int32_t>(group * columns + column + group);
+    // A group's first column: the groups before it and an empty column after each.
+    auto groupStart = [columns](int64_t group) {
+        return static_cast<int32_t>(group * columns + group);
     };
     for (int32_t group = 0; group < groupCount; ++group)
-        result.CopyCellsFrom(0, groupColumn(group, 0), raw, 0, 0, columns);
+        result.CopyCellsFrom(0, groupStart(group), raw, 0, 0, columns);
 
     int64_t sourceRow = 2;
     const int64_t rows = raw.RowCount();
@@ -67,7 +68,7 @@ void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& sett
                 if (group == 0)
                     result.InsertRow();
                 const auto target = static_cast<int32_t>(pageBaseRow + rowsOnPage % rowsPerPage);
-                result.CopyCellsFrom(target, groupColumn(group, 0), raw, sourceRow - 1, 0, columns);
+                result.CopyCellsFrom(target, groupStart(group), raw, sourceRow - 1, 0, columns);
                 ++sourceRow;
                 ++rowsOnPage;
             }

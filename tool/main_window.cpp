@@ -16,24 +16,6 @@ constexpr Colour kBlue = 0x0000FF;
 constexpr Colour kMagenta = 0xFF00FF;
 constexpr Colour kYellow = 0xFFFF00;
 
-constexpr ControlDefinition Button(ControlId id, const char* name, int left, int top, int width,
-                                   const char* text, int stacking, ButtonColours colours) {
-    ControlDefinition d{};
-    d.id = id;
-    d.name = name;
-    d.kind = ControlKind::SuperButton;
-    d.parentId = 分组框1;
-    d.left = left;
-    d.top = top;
-    d.width = width;
-    d.height = 20;
-    d.text = text;
-    d.tabStop = true;
-    d.stacking = stacking;
-    d.button = colours;
-    return d;
-}
-
 constexpr ControlDefinition Control(ControlId id, const char* name, ControlKind kind, int parent,
                                     int left, int top, int width, int height, const char* text,
                                     Colour textColour, Colour background, bool tabStop,
@@ -53,6 +35,14 @@ constexpr ControlDefinition Control(ControlId id, const char* name, ControlKind 
     d.tabStop = tabStop;
     d.checked = kind == ControlKind::CheckBox;
     d.stacking = stacking;
+    return d;
+}
+
+constexpr ControlDefinition Button(ControlId id, const char* name, int left, int top, int width,
+                                   const char* text, int stacking, ButtonColours colours) {
+    ControlDefinition d = Control(id, name, ControlKind::SuperButton, 分组框1, left, top, width, 20,
+                                  text, kBlack, kButtonFace, true, stacking);
+    d.button = colours;
     return d;
 }
 

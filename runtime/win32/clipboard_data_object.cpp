@@ -158,23 +158,6 @@ class TextDataObject final : public ComObject<IDataObject> {
 
 }  // namespace
 
-ComRef<IDataObject> MakeTextDataObject(std::string_view text) {
-    if (text.size() >= static_cast<size_t>(-1))
-        throw std::bad_alloc();
-    SIZE_T size = text.size() + 1;
-    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, size));
-    if (!memory)
-        throw std::bad_alloc();
-    {
-        GlobalLockView bytes(memory.Get());
-        if (!bytes.Bytes())
-            throw std::bad_alloc();
-        std::memcpy(bytes.Bytes(), text.data(), text.size());
-        bytes.Bytes()[text.size()] = '\0';
-    }
-    return MakeTextDataObject(std::move(memory), size);
-}
-
 ComRef<IDataObject> MakeTextDataObject(GlobalMemory text, SIZE_T size) {
     return ComRef<IDataObject>(new TextDataObject(std::move(text), size));
 }

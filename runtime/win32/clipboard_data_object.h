@@ -6,11 +6,7 @@
 // After windows.h, which it needs.
 #include <objidl.h>
 
-#include <string_view>
-
 #include "runtime/win32/clipboard_handles.h"
 
-// An object holding a copy of text with its NUL. Throws std::bad_alloc when memory runs out.
-ComRef<IDataObject> MakeTextDataObject(std::string_view text);
 // An object taking over a block that already holds the text with its NUL, size bytes in all.
 ComRef<IDataObject> MakeTextDataObject(GlobalMemory text, SIZE_T size);

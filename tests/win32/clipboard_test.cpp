@@ -134,7 +134,10 @@ TEST(ClipboardWithoutOle, OfferThrows) {
 }
 
 TEST_F(Clipboard, DataObjectOffersCfTextInGlobalMemoryOnly) {
-    ComRef<IDataObject> object = MakeTextDataObject("a b");
+    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, 4));
+    ASSERT_TRUE(block);
+    std::memcpy(GlobalLockView(block.Get()).Bytes(), "a b", 4);
+    ComRef<IDataObject> object = MakeTextDataObject(std::move(block), 4);
     ComRef<IEnumFORMATETC> list;
     ASSERT_EQ(object->EnumFormatEtc(DATADIR_GET, list.Put()), S_OK);
     FORMATETC formats[4];
