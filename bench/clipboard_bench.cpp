@@ -1,5 +1,5 @@
 // The clipboard steps at full spreadsheet height, through the in-memory clipboard: the
-// copy and the stripping of a laid-out result, the measuring, and the whole import.
+// grid's copy and the export of a laid-out result, the measuring, and the whole import.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,9 +8,10 @@
 #include "bench/bench_support.h"
 #include "runtime/clipboard_memory.h"
 #include "runtime/grid_clipboard.h"
+#include "runtime/table_text.h"
 #include "tool/clipboard_export.h"
 #include "tool/column_layout.h"
-#include "tool/table_measuring.h"
+#include "tool/job.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ void ReportText(benchmark::State& state, int64_t bytes) {
 void LayOutFullTable(Grid& result) {
     Grid raw;
     bench::FillGrid(raw, bench::kFullRows, kColumns);
-    BuildColumnLayout(raw, result, LayoutSettings{[] { return 40; }, [] { return true; }}, 2, 46,
-                      0);
+    BuildColumnLayout(raw, result, {.columnWidth = 40, .fillWithBlankRows = true});
     result.SelectRange(0, 0, result.RowCount() - 1, result.ColumnCount() - 1);
 }
 
@@ -48,49 +48,38 @@ void BM_GridCopyText(benchmark::State& state) {
     ReportText(state, bytes);
 }
 
-void BM_StripClipboardSpaces(benchmark::State& state) {
+// The export: the same result written stripped and placed once.
+void BM_ExportToClipboard(benchmark::State& state) {
     ClipboardCleared cleared;
-    std::string copied;
-    {
-        Grid result;
-        LayOutFullTable(result);
-        copied = *GridCopyText(result) + '\0';
-    }
+    Grid result;
+    LayOutFullTable(result);
     for (auto _ : state) {
+        ExportToClipboard(result);
         state.PauseTiming();
-        memory_clipboard::Content() = copied;
+        memory_clipboard::Content().reset();
         state.ResumeTiming();
-        StripClipboardSpaces();
     }
-    ReportText(state, static_cast<int64_t>(copied.size() - 1));
-    state.counters["stripped_MB"] =
-        static_cast<double>(memory_clipboard::Content()->size() - 1) / (1024.0 * 1024.0);
+    ExportToClipboard(result);
+    ReportText(state, static_cast<int64_t>(memory_clipboard::Content()->size() - 1));
 }
 
 void BM_MeasureClipboardTable(benchmark::State& state) {
     ClipboardCleared cleared;
-    memory_clipboard::Content() = bench::TableText(bench::kFullRows, kColumns) + '\0';
+    const std::string text = bench::TableText(bench::kFullRows, kColumns);
     for (auto _ : state) {
-        TableSize size{0, 0};
-        MeasureClipboardTable(size);
+        TableSize size = MeasureClipboardTable(text);
         benchmark::DoNotOptimize(size);
     }
     ReportText(state, bench::TableTextSize(bench::kFullRows, kColumns));
 }
 
-// The import handler's steps, natively: measure, rebuild, select (0,0), paste.
+// The import job, natively: measure, rebuild, select (0,0), paste.
 void BM_Import(benchmark::State& state) {
-    ClipboardCleared cleared;
     bench::ResetPeakMemory();
-    memory_clipboard::Content() = bench::TableText(bench::kFullRows, kColumns) + '\0';
+    const std::string text = bench::TableText(bench::kFullRows, kColumns);
     Grid raw;
-    for (auto _ : state) {
-        TableSize size{0, 0};
-        MeasureClipboardTable(size);
-        RebuildGrid(raw, size[0], size[1], 40, true);
-        raw.SelectRange(0, 0, 0, 0);
-        PasteFromClipboard(raw);
-    }
+    for (auto _ : state)
+        ImportTable(raw, text, 40);
     const int64_t textSize = bench::TableTextSize(bench::kFullRows, kColumns);
     ReportText(state, textSize);
     bench::ReportRowsPerSecond(state, raw.RowCount());
@@ -100,6 +89,6 @@ void BM_Import(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GridCopyText)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StripClipboardSpaces)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportToClipboard)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MeasureClipboardTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -45,12 +45,13 @@ void BM_BuildColumnLayout(benchmark::State& state) {
     Grid raw;
     bench::FillGrid(raw, rows, kLayoutColumns);
     Grid result(GridDesign{.columnWidth = 30});
-    LayoutSettings settings{[] { return 40; }, [] { return true; }};
+    const LayoutSettings settings{
+        .breakColumn = breaks ? 1 : 0, .columnWidth = 40, .fillWithBlankRows = true};
 
     double seconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        BuildColumnLayout(raw, result, settings, 2, 46, breaks ? 1 : 0);
+        BuildColumnLayout(raw, result, settings);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(result.RowCount());
     }

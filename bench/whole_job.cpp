@@ -1,7 +1,8 @@
-// The whole job on a full-height table, natively: measure, paste into the grid, lay out in
-// 2 groups of 46 rows, copy and strip, as the import click and a processing click do it.
+// The whole job on a full-height table, natively: the import job (measure, paste into the
+// grid) and the layout job (lay out in 2 groups of 46 rows, export), the very functions the
+// import click and a processing click run.
 // In the same run pr(1) lays the same text out in two columns of 46-line pages, the yardstick
-// the job is held to: at most half of pr's time, and a peak of at most 8 x the text.
+// the job is held to: at most 0.3 of pr's time, and a peak of at most 4 x the text.
 //
 // Each job runs in a fresh process of its own, as the first job after a start does, and the
 // jobs and pr take turns; the medians are compared, so that a moment of load on the machine
@@ -26,9 +27,7 @@
 #include "runtime/clipboard.h"
 #include "runtime/clipboard_memory.h"
 #include "runtime/grid_clipboard.h"
-#include "tool/clipboard_export.h"
-#include "tool/column_layout.h"
-#include "tool/table_measuring.h"
+#include "tool/job.h"
 
 extern char** environ;
 
@@ -38,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kColumns = 8;
 constexpr const char* kOneJob = "--one-job";
-constexpr std::array<const char*, 5> kSteps = {"measure", "paste", "layout", "copy", "strip"};
+constexpr std::array<const char*, 2> kSteps = {"import", "layout and export"};
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -91,20 +90,13 @@ int RunOneJob() {
         job.steps[step++] = Since(stepStart);
         stepStart = Clock::now();
     };
-    TableSize size{0, 0};
-    MeasureClipboardTable(size);
+    TableSize size;
+    {
+        const ClipboardTextReader clipboard;
+        size = ImportTable(raw, clipboard.Text(), 40);
+    }
     stepDone();
-    RebuildGrid(raw, size[0], size[1], 40, true);
-    raw.SelectRange(0, 0, 0, 0);
-    PasteFromClipboard(raw);
-    stepDone();
-    BuildColumnLayout(raw, result, LayoutSettings{[] { return 40; }, [] { return true; }}, 2, 46,
-                      0);
-    stepDone();
-    result.SelectRange(0, 0, result.RowCount() - 1, result.ColumnCount() - 1);
-    CopyToClipboard(result);
-    stepDone();
-    StripClipboardSpaces();
+    LayOutAndExport(raw, result, {.columnWidth = 40, .fillWithBlankRows = true});
     stepDone();
     job.seconds = Since(jobStart);
     job.peak = bench::PeakMemoryBytes();
@@ -114,7 +106,7 @@ int RunOneJob() {
     // cell, and the layout its shape.
     const int64_t dataRows = bench::kFullRows - 1;
     const int64_t resultRows = 1 + dataRows / 92 * 46 + std::min<int64_t>(dataRows % 92, 46);
-    job.shaped = size[0] == bench::kFullRows && size[1] == kColumns &&
+    job.shaped = size.rows == bench::kFullRows && size.columns == kColumns &&
                  result.ColumnCount() == 2 * kColumns + 1 && result.RowCount() == resultRows;
     Grid table;
     bench::FillGrid(table, bench::kFullRows, kColumns);
@@ -200,7 +192,7 @@ int main(int argc, char** argv) {
         std::vector<double> times;
         for (const Job& job : jobs)
             times.push_back(job.steps[step]);
-        std::printf("  %-8s %8.3f s\n", kSteps[step], Median(times));
+        std::printf("  %-18s %8.3f s\n", kSteps[step], Median(times));
     }
     const double job = Median(jobSeconds);
     const double pr = Median(prSeconds);
@@ -209,8 +201,8 @@ int main(int argc, char** argv) {
         peak = std::max(peak, each.peak);
     std::printf("whole job natively:          %8.3f s\n", job);
     std::printf("pr -2 -t -l 46:              %8.3f s\n", pr);
-    std::printf("ratio job / pr:              %8.3f   (target <= 0.5)\n", job / pr);
-    std::printf("peak resident memory:        %8.1f MB = %.2f x the text   (target <= 8)\n",
+    std::printf("ratio job / pr:              %8.3f   (target <= 0.3)\n", job / pr);
+    std::printf("peak resident memory:        %8.1f MB = %.2f x the text   (target <= 4)\n",
                 static_cast<double>(peak) / (1 << 20),
                 static_cast<double>(peak) / static_cast<double>(textSize));
     return 0;

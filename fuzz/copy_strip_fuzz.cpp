@@ -1,6 +1,7 @@
-// The grid's copy and the export's stripping. The copy of a small grid with fuzzed cells,
-// selection, hidden rows and columns is checked against the copy rules written out here;
-// the stripping against a byte loop that drops the spaces outside two-byte characters.
+// The grid's copy and the export. The copy of a small grid with fuzzed cells, selection,
+// hidden rows and columns is checked against the copy rules written out here; the export of
+// a whole grid, under a fuzzed code page, against the export rules written out byte by byte,
+// and the table reading of the export gives the cells back.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 using namespace std::string_literals;
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/table_model.h"
 #include "runtime/clipboard_memory.h"
 #include "runtime/grid_clipboard.h"
 #include "runtime/text.h"
@@ -21,33 +23,69 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string Stripped(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x80) {
-            // The byte after a lead byte belongs to its character, a space included.
-            if (i + 1 < text.size()) {
-                out.push_back(text[i]);
-                out.push_back(text[++i]);
-            }
-        } else if (byte != ' ') {
-            out.push_back(text[i]);
-        }
+// Under 936's lead bytes, or 932's, or none, as the first byte says.
+void PickCodePage(unsigned char choice) {
+    static constexpr LeadByteRange kCodePage932[] = {{0x81, 0x9F}, {0xE0, 0xFC}};
+    switch (choice % 3) {
+        case 0:
+            SetLeadByteRanges(kCodePage936LeadBytes);
+            break;
+        case 1:
+            SetLeadByteRanges(kCodePage932);
+            break;
+        default:
+            SetLeadByteRanges({});
+            break;
     }
-    return out;
 }
 
-void CheckStripping(std::string_view clipboard, bool heldOpen) {
-    memory_clipboard::Content() = std::string(clipboard) + '\0';
+// A grid of fuzzed cells, exported whole.
+void CheckExport(FuzzedDataProvider& input) {
+    PickCodePage(input.ConsumeIntegral<unsigned char>());
+    const auto rows = input.ConsumeIntegralInRange<int32_t>(1, 4);
+    const auto columns = input.ConsumeIntegralInRange<int32_t>(1, 4);
+    std::vector<std::vector<std::string>> cells(static_cast<size_t>(rows));
+    Grid grid;
+    RebuildGrid(grid, rows, columns, 0, false);
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c) {
+            cells[r].push_back(input.ConsumeRandomLengthString(12));
+            grid.SetCellData(r, c, Grid::kPlainCell, cells[r].back());
+        }
+    }
+    grid.SelectRange(0, 0, rows - 1, columns - 1);
+    const bool heldOpen = input.ConsumeIntegralInRange<int>(0, 7) == 0;
+    memory_clipboard::Content() = "earlier text\0"s;
     memory_clipboard::HeldOpen() = heldOpen;
-    StripClipboardSpaces();
+    bool refused = false;
+    try {
+        ExportToClipboard(grid);
+    } catch (const std::exception&) {
+        refused = true;
+    }
     memory_clipboard::HeldOpen() = false;
-    const std::string text(clipboard.substr(0, clipboard.find('\0')));
-    // Held open, the clipboard can be neither read nor written: it keeps what it held.
-    FUZZ_CHECK(memory_clipboard::Content() ==
-               (heldOpen ? std::string(clipboard) : Stripped(text)) + '\0');
-    FUZZ_CHECK(ReplaceText(text, " ", "", std::nullopt, std::nullopt, true) == Stripped(text));
+    FUZZ_CHECK(refused == heldOpen);
+    if (heldOpen) {
+        FUZZ_CHECK(memory_clipboard::Content() == "earlier text\0"s);
+        SetLeadByteRanges(kCodePage936LeadBytes);
+        return;
+    }
+    const std::string exported = table_model::Export(cells);
+    FUZZ_CHECK(memory_clipboard::Content() == exported + '\0');
+    // Read back, each cell is the one exported without its spaces, as long as nothing at the
+    // very end was dropped or left for the reading to pass over (an empty last cell).
+    const std::string last = table_model::WithoutSpaces(cells.back().back());
+    if (!last.empty() && !table_model::EndsInLoneLead(last) &&
+        exported.find('\0') == std::string::npos) {
+        const table_model::Lines back = table_model::Read(exported);
+        FUZZ_CHECK(back.size() == cells.size());
+        for (size_t r = 0; r < back.size(); ++r) {
+            FUZZ_CHECK(back[r].size() == cells[r].size());
+            for (size_t c = 0; c < back[r].size(); ++c)
+                FUZZ_CHECK(back[r][c] == table_model::WithoutSpaces(cells[r][c]));
+        }
+    }
+    SetLeadByteRanges(kCodePage936LeadBytes);
 }
 
 // The copy rules for a grid whose row heights and column widths are given.
@@ -156,9 +194,6 @@ void CheckCopy(FuzzedDataProvider& input) {
     }
     CopyToClipboard(grid);
     FUZZ_CHECK(memory_clipboard::Content() == (copied ? *copied + '\0' : before));
-    StripClipboardSpaces();
-    const std::string offered = copied ? *copied : "earlier text";
-    FUZZ_CHECK(memory_clipboard::Content() == Stripped(offered) + '\0');
 }
 
 }  // namespace
@@ -166,8 +201,7 @@ void CheckCopy(FuzzedDataProvider& input) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     if (input.ConsumeBool()) {
-        const bool heldOpen = input.ConsumeIntegralInRange<int>(0, 7) == 0;
-        CheckStripping(input.ConsumeRemainingBytesAsString(), heldOpen);
+        CheckExport(input);
     } else {
         CheckCopy(input);
     }

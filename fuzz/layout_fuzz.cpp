@@ -25,8 +25,7 @@ struct Settings {
     int32_t breakColumn;
 };
 
-// fillAnswers holds what the fill flag says at its successive reads.
-Table Model(const Table& raw, Settings s, const std::vector<bool>& fillAnswers) {
+Table Model(const Table& raw, Settings s, bool fill) {
     const int32_t groups = std::max(s.groups, 2);
     const int32_t perPage = s.rowsPerPage < 2 ? 46 : s.rowsPerPage;
     const size_t columns = raw[0].size();
@@ -37,7 +36,6 @@ Table Model(const Table& raw, Settings s, const std::vector<bool>& fillAnswers) 
     for (int32_t g = 0; g < groups; ++g) {
         std::copy(raw[0].begin(), raw[0].end(), result[0].begin() + g * (columns + 1));
     }
-    size_t fillRead = 0;
     size_t next = 1;
     while (next < raw.size()) {
         // The page's rows: [first, next).
@@ -51,7 +49,7 @@ Table Model(const Table& raw, Settings s, const std::vector<bool>& fillAnswers) 
             ++next;
         }
         size_t height = std::min(next - first, static_cast<size_t>(perPage));
-        if (brokeShort && fillAnswers.at(fillRead++))
+        if (brokeShort && fill)
             height = perPage;
         const size_t base = result.size();
         result.resize(base + height, std::vector<std::string>(width));
@@ -62,7 +60,6 @@ Table Model(const Table& raw, Settings s, const std::vector<bool>& fillAnswers) 
                       result[base + m].begin() + group * (columns + 1));
         }
     }
-    FUZZ_CHECK(fillRead == fillAnswers.size());
     return result;
 }
 
@@ -77,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto rows = input.ConsumeIntegralInRange<int32_t>(1, 60);
     s.breakColumn = input.ConsumeIntegralInRange<int32_t>(-1, columns + 1);
     const auto width = input.ConsumeIntegralInRange<int32_t>(-1, 60);
-    const auto fillBits = input.ConsumeIntegral<uint64_t>();
+    const bool fill = input.ConsumeBool();
 
     // Cells from a small alphabet, so equal neighbours (no break) are common; an empty
     // cell and case are part of it, as the break test is byte-exact.
@@ -94,26 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Grid result(GridDesign{.columnWidth = 30});
     Load(result, Table(3, std::vector<std::string>(4, "old")));
 
-    int widthReads = 0;
-    std::vector<bool> fillAnswers;
-    LayoutSettings settings{[&] { return ++widthReads, width; },
-                            [&] {
-                                bool answer = (fillBits >> (fillAnswers.size() % 64)) & 1;
-                                fillAnswers.push_back(answer);
-                                return answer;
-                            }};
-    BuildColumnLayout(raw, result, settings, s.groups, s.rowsPerPage, s.breakColumn);
+    BuildColumnLayout(raw, result, {s.groups, s.rowsPerPage, s.breakColumn, width, fill});
 
     FUZZ_CHECK(Read(raw) == table);
     const int32_t groups = std::max(s.groups, 2);
     FUZZ_CHECK(result.ColumnCount() == groups * columns + groups - 1);
-    FUZZ_CHECK(widthReads == 1);
     for (int32_t c = 0; c < result.ColumnCount(); ++c) {
         int32_t expected = width > 1 ? width : (c == 0 ? 30 : kAppendedColumnWidth);
         FUZZ_CHECK(result.ColumnWidth(c) == expected);
     }
     const Table laidOut = Read(result);
-    FUZZ_CHECK(laidOut == Model(table, s, fillAnswers));
+    FUZZ_CHECK(laidOut == Model(table, s, fill));
 
     // The same by counting, so a fault shared by the model cannot hide: every raw data cell
     // once in its own column of some group, the title row in every group, the separators empty.

@@ -1,6 +1,7 @@
 // The grid's paste into a small grid with fuzzed hidden rows and columns, focus, scroll and
-// selection, against a direct reading of the paste rules: lines at LF, cells at TAB only,
-// each trimmed of ASCII white space, dealt out over the visible rows and columns.
+// selection, against the reading rules written out byte by byte: lines and fields as the
+// table reading takes them, each trimmed of ASCII white space, dealt out over the visible
+// rows and columns.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -9,30 +10,12 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/table_model.h"
 #include "runtime/clipboard_memory.h"
 #include "runtime/grid_clipboard.h"
 #include "tool/column_layout.h"
 
 namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (size_t begin = 0;;) {
-        size_t end = text.find(separator, begin);
-        parts.push_back(text.substr(begin, end == std::string_view::npos ? end : end - begin));
-        if (end == std::string_view::npos)
-            return parts;
-        begin = end + 1;
-    }
-}
-
-std::string_view Trim(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\n\v\f\r";
-    size_t begin = text.find_first_not_of(kSpace);
-    if (begin == std::string_view::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(kSpace) - begin + 1);
-}
 
 // Where the paste starts without a focus cell: the first row (column) reached by passing
 // over those that end before the scroll offset, never past the last one.
@@ -108,15 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t startColumn = focus ? focus->column : FirstInView(scrollX, widths);
         const auto visibleRows = VisibleFrom(startRow, heights);
         const auto visibleColumns = VisibleFrom(startColumn, widths);
-        const auto lines = Split(std::string_view(clipboard).substr(0, clipboard.find('\0')), '\n');
+        const auto lines =
+            table_model::Read(std::string_view(clipboard).substr(0, clipboard.find('\0')));
         for (size_t n = 0; n < lines.size() && n < visibleRows.size(); ++n) {
-            if (n + 1 == lines.size() && lines[n].empty())
-                break;
-            auto cells = Split(lines[n].empty() ? " " : lines[n], '\t');
-            if (cells.back().empty())
-                cells.pop_back();
+            const auto& cells = lines[n];
             for (size_t t = 0; t < cells.size() && t < visibleColumns.size(); ++t) {
-                expected[visibleRows[n]][visibleColumns[t]] = Trim(cells[t]);
+                expected[visibleRows[n]][visibleColumns[t]] = table_model::Trim(cells[t]);
                 selected[visibleRows[n]][visibleColumns[t]] = false;
             }
         }

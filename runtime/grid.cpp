@@ -287,6 +287,25 @@ void Grid::ResetToDesign() {
     Changed();
 }
 
+void Grid::SwapContents(Grid& other) noexcept {
+    std::swap(rows_, other.rows_);
+    std::swap(columns_, other.columns_);
+    std::swap(chunkRowsLog2_, other.chunkRowsLog2_);
+    chunks_.swap(other.chunks_);
+    rowHeights_.swap(other.rowHeights_);
+    columnWidths_.swap(other.columnWidths_);
+    alignments_.swap(other.alignments_);
+    selection_.swap(other.selection_);
+    std::swap(selectedCount_, other.selectedCount_);
+    std::swap(focus_, other.focus_);
+    std::swap(scrollX_, other.scrollX_);
+    std::swap(scrollY_, other.scrollY_);
+    // Both differ from every revision either had, so no view keeps sizes it derived before.
+    sizeRevision_ = other.sizeRevision_ = std::max(sizeRevision_, other.sizeRevision_) + 1;
+    Changed();
+    other.Changed();
+}
+
 std::optional<std::string> Grid::GetCellData(int32_t row, int32_t column) const {
     if (!Contains(row, column))
         return std::nullopt;

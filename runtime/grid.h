@@ -174,10 +174,12 @@ class Grid {
     void SetObserver(GridObserver* observer) { observer_ = observer; }
 
     // The most cells the grid will hold; growing past it throws std::bad_alloc before
-    // anything is allocated or changed.
+    // anything is allocated or changed. A new grid takes the default, which the program
+    // sets from the machine's memory.
     int64_t CellBudget() const { return cellBudget_; }
     void SetCellBudget(int64_t cells) { cellBudget_ = cells; }
     static constexpr int64_t kDefaultCellBudget = int64_t{1} << 26;
+    static void SetDefaultCellBudget(int64_t cells) { defaultCellBudget_ = cells; }
 
     // 行数 and 列数.
     int32_t RowCount() const { return rows_; }
@@ -227,6 +229,11 @@ class Grid {
 
     // Empties every cell at the current size and restores the design settings.
     void ResetToDesign();
+
+    // Trades contents (cells, sizes, selection, focus, scroll) with other, which has the same
+    // design; each keeps its observer and budget. A table built aside replaces this one at
+    // once, so that a failure while building leaves this one as it was.
+    void SwapContents(Grid& other) noexcept;
 
     int32_t RowHeight(int32_t row) const { return rowHeights_[row]; }
     int32_t ColumnWidth(int32_t column) const { return columnWidths_[column]; }
@@ -342,7 +349,8 @@ class Grid {
 
     GridDesign design_;
     GridObserver* observer_ = nullptr;
-    int64_t cellBudget_ = kDefaultCellBudget;
+    static inline int64_t defaultCellBudget_ = kDefaultCellBudget;
+    int64_t cellBudget_ = defaultCellBudget_;
     int32_t rows_ = 0;
     int32_t columns_ = 0;
     int chunkRowsLog2_ = 0;

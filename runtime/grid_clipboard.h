@@ -1,23 +1,142 @@
 // The grid's copy and paste: the text rules between a grid model and the clipboard.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "runtime/clipboard.h"
 #include "runtime/grid.h"
 
-// The text of the grid's selected block (TAB between columns, LF between rows, one space
-// for a selected empty cell), without the NUL; nullopt when there is no usable block.
+// The block the copy writes: the smallest rectangle around the selected cells, or with block
+// selection off the focus cell; nullopt when there is none inside the grid.
+struct CopyBlock {
+    CellPosition first;
+    CellPosition last;
+};
+std::optional<CopyBlock> FindCopyBlock(const Grid& grid);
+
+// What a cell writes, as a format counts it: size bytes, of which droppedAtEnd go when the
+// cell is the last thing of the text.
+struct CellBytes {
+    size_t size = 0;
+    size_t droppedAtEnd = 0;
+};
+
+// The grid's own copy: a cell's text as it is, one space for an empty cell.
+struct PlainCells {
+    CellBytes Measure(const CellText& cell) const { return {std::max<size_t>(cell.Size(), 1)}; }
+    char* Write(const CellText& cell, char* out, const char* limit) const {
+        if (cell.Empty()) {
+            *out++ = ' ';
+            return out;
+        }
+        return cell.CopyTo(out, limit);
+    }
+};
+
+// Walks the block as the copy writes it: TAB after every column but the block's last, LF
+// after every row but its last, hidden rows and columns passed over, an unselected cell of a
+// selected block writing nothing. The sink and the block are the walk's own copies: the
+// text's bytes could otherwise alias them, and every byte written would read them again.
+template <class Sink>
+Sink WalkCopyBlock(const Grid& grid, const CopyBlock block, Sink sink) {
+    // A block selected whole, as the export's is, needs no look at each cell's state.
+    const int64_t area = (int64_t{block.last.row} - block.first.row + 1) *
+                         (int64_t{block.last.column} - block.first.column + 1);
+    const bool everyCell = !grid.Design().blockSelection || grid.SelectedCount() == area;
+    std::vector<int32_t> shownColumns;
+    for (int32_t column = block.first.column; column <= block.last.column; ++column) {
+        if (grid.ColumnWidth(column) > 0)
+            shownColumns.push_back(column);
+    }
+    const bool plain = everyCell && static_cast<int64_t>(shownColumns.size()) ==
+                                        int64_t{block.last.column} - block.first.column + 1;
+    for (int32_t row = block.first.row; row <= block.last.row; ++row) {
+        if (grid.RowHeight(row) <= 0)
+            continue;
+        const std::span<const CellText> cells = grid.RowCells(row);
+        if (plain) {
+            for (int32_t column = block.first.column; column < block.last.column; ++column) {
+                sink.PutCell(cells[static_cast<size_t>(column)]);
+                sink.PutByte('\t');
+            }
+            sink.PutCell(cells[static_cast<size_t>(block.last.column)]);
+        } else {
+            for (int32_t column : shownColumns) {
+                if (everyCell || grid.IsSelected(row, column))
+                    sink.PutCell(cells[static_cast<size_t>(column)]);
+                if (column != block.last.column)
+                    sink.PutByte('\t');
+            }
+        }
+        if (row != block.last.row)
+            sink.PutByte('\n');
+    }
+    return sink;
+}
+
+// The block's text in a format, counted first and then written into memory of exactly its
+// size that make(size) gives; returns that size.
+template <class Format, class Make>
+size_t WriteCopyText(const Grid& grid, const CopyBlock& block, const Format& format, Make make) {
+    struct Counter {
+        const Format* format;
+        size_t size = 0;
+        size_t droppedAtEnd = 0;
+        void PutCell(const CellText& cell) {
+            const CellBytes bytes = format->Measure(cell);
+            size += bytes.size;
+            droppedAtEnd = bytes.droppedAtEnd;
+        }
+        void PutByte(char) {
+            ++size;
+            droppedAtEnd = 0;
+        }
+    };
+    struct Writer {
+        const Format* format;
+        char* out;
+        const char* limit;
+        void PutCell(const CellText& cell) { out = format->Write(cell, out, limit); }
+        void PutByte(char byte) { *out++ = byte; }
+    };
+    const Counter counted = WalkCopyBlock(grid, block, Counter{&format});
+    const size_t size = counted.size - counted.droppedAtEnd;
+    // The bytes dropped at the end are written all the same, into the room of the NUL that
+    // the clipboard memory keeps after the text.
+    char* out = make(size);
+    WalkCopyBlock(grid, block, Writer{&format, out, out + counted.size});
+    return size;
+}
+
+// The selected block in a format, offered as the clipboard's only content. Does nothing
+// when there is no usable block; throws when the clipboard refuses it or memory runs out.
+template <class Format>
+void CopyToClipboard(const Grid& grid, const Format& format) {
+    const std::optional<CopyBlock> block = FindCopyBlock(grid);
+    if (!block)
+        return;
+    std::optional<ClipboardTextBuffer> text;
+    WriteCopyText(grid, *block, format, [&](size_t size) { return text.emplace(size).Data(); });
+    OfferClipboardText(std::move(*text));
+}
+
+inline void CopyToClipboard(const Grid& grid) {
+    CopyToClipboard(grid, PlainCells{});
+}
+
+// The text of the grid's own copy, without the NUL; nullopt when there is no usable block.
 std::optional<std::string> GridCopyText(const Grid& grid);
 
-// Offers GridCopyText on the clipboard; does nothing when there is no usable block.
-void CopyToClipboard(const Grid& grid);
-
-// Places clipboard text into the grid from its start cell (the focus cell, or the
-// top-left cell in view): a line per visible row, split at LF, a cell per visible column,
-// split at TAB (a comma is text), each trimmed of ASCII white space. Placed cells lose
-// their selection; what falls outside is dropped, and the grid never grows.
+// Places a clipboard table text into the grid from its start cell (the focus cell, or the
+// top-left cell in view): a line per visible row, a field per visible column, read as
+// TableTextReader reads them, each trimmed of ASCII white space. Placed cells lose their
+// selection; what falls outside is dropped, and the grid never grows. Stops at a NUL.
 void PasteText(Grid& grid, std::string_view text);
 
 // PasteText with the clipboard's text, when the grid is editable.

@@ -90,8 +90,6 @@ bool MatchesAt(std::string_view text, size_t pos, std::string_view find, bool ca
     return true;
 }
 
-constexpr uint64_t kHighBits = 0x8080808080808080;
-
 // Whether ReplaceText can do its work by CopyWithoutByte.
 bool RemovesOneByte(std::string_view find, std::string_view replacement,
                     std::optional<int64_t> start, std::optional<int64_t> count,
@@ -101,6 +99,26 @@ bool RemovesOneByte(std::string_view find, std::string_view replacement,
 }
 
 }  // namespace
+
+std::array<bool, 256> text_detail::LeadByteTable(std::span<const LeadByteRange> ranges) {
+    std::array<bool, 256> table{};
+    for (const LeadByteRange& range : ranges) {
+        for (unsigned byte = range.first; byte <= range.last; ++byte)
+            table[byte] = true;
+    }
+    return table;
+}
+
+void SetLeadByteRanges(std::span<const LeadByteRange> ranges) {
+    text_detail::leadBytes = text_detail::LeadByteTable(ranges);
+}
+
+bool IsTrailByteAt(std::string_view text, size_t pos) {
+    size_t run = 0;
+    while (run < pos && IsLeadByte(static_cast<unsigned char>(text[pos - run - 1])))
+        ++run;
+    return run % 2 == 1;
+}
 
 int32_t ToInteger(std::string_view text) {
     FoldedReader reader(text);
@@ -179,55 +197,24 @@ std::string ReplaceText(std::string_view text, std::string_view find, std::strin
     return result;
 }
 
-// Eight bytes at a time: a word's removed bytes are taken out in a register and the word
-// is stored whole, out never running ahead of in. A byte is a trail byte when the run of
-// bytes from 0x80 up just before it has odd length: such a run always begins a character,
-// as the byte before it is below 0x80 and so ends one.
-size_t CopyWithoutByte(std::string_view text, char removed, char* out) {
-    const char* in = text.data();
-    const char* const end = in + text.size();
+size_t CopyWithoutByte(std::string_view text, char removed, char* out, bool keepLoneLead) {
     char* const begin = out;
-    bool trailDue = false;  // the byte last read is a lead byte
-    while (end - in >= 8) {
-        uint64_t word;
-        std::memcpy(&word, in, sizeof word);
-        const uint64_t lows = ~word & kHighBits;  // bit 7 of each byte below 0x80
-        uint64_t packed = word;
-        int dropped = 0;
-        for (uint64_t hits = ByteMatches(word, static_cast<unsigned char>(removed)); hits;
-             hits &= hits - 1) {
-            const int at = std::countr_zero(hits) / 8;
-            const uint64_t lowsBefore = lows & ((uint64_t{1} << (8 * at)) - 1);
-            const int run =
-                lowsBefore ? at - 1 - (63 - std::countl_zero(lowsBefore)) / 8 : at + trailDue;
-            if (run % 2 == 1)
-                continue;  // the second byte of a character
-            const uint64_t below = (uint64_t{1} << (8 * (at - dropped))) - 1;
-            packed = (packed & below) | ((packed >> 8) & ~below);
-            ++dropped;
+    for (size_t pos = 0; pos < text.size();) {
+        const char byte = text[pos];
+        if (IsLeadByte(static_cast<unsigned char>(byte))) {
+            if (pos + 1 == text.size()) {
+                if (keepLoneLead)
+                    *out++ = byte;
+                break;
+            }
+            *out++ = byte;
+            *out++ = text[pos + 1];
+            pos += 2;
+            continue;
         }
-        std::memcpy(out, &packed, sizeof packed);
-        out += 8 - dropped;
-        in += 8;
-        // Eight lead-range bytes keep the parity; otherwise the run after the last low byte
-        // decides it.
-        if (lows)
-            trailDue = (std::countl_zero(lows) / 8) % 2 == 1;
+        if (byte != removed)
+            *out++ = byte;
+        ++pos;
     }
-    auto copyOne = [&](char byte) {
-        if (trailDue) {
-            *out++ = byte;
-            trailDue = false;
-        } else if (IsLeadByte(static_cast<unsigned char>(byte))) {
-            *out++ = byte;
-            trailDue = true;
-        } else if (byte != removed) {
-            *out++ = byte;
-        }
-    };
-    while (in < end)
-        copyOne(*in++);
-    if (trailDue)
-        --out;  // a lead byte alone at the very end is dropped
     return static_cast<size_t>(out - begin);
 }

@@ -2,16 +2,36 @@
 // Every rule here works on bytes; no text is ever decoded into characters.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
-// A byte from 0x80 up starts a two-byte character together with the byte after it.
-constexpr bool IsLeadByte(unsigned char byte) {
-    return byte >= 0x80;
+// The lead bytes of the system's code page: each starts a two-byte character together with
+// the byte after it. Until the program sets its own, those of code page 936 (GBK).
+struct LeadByteRange {
+    unsigned char first;
+    unsigned char last;
+};
+inline constexpr LeadByteRange kCodePage936LeadBytes[] = {{0x81, 0xFE}};
+void SetLeadByteRanges(std::span<const LeadByteRange> ranges);
+
+namespace text_detail {
+std::array<bool, 256> LeadByteTable(std::span<const LeadByteRange> ranges);
+inline std::array<bool, 256> leadBytes = LeadByteTable(kCodePage936LeadBytes);
+}  // namespace text_detail
+
+inline bool IsLeadByte(unsigned char byte) {
+    return text_detail::leadBytes[byte];
 }
+
+// Whether the byte at pos is the second byte of a two-byte character, text being read from
+// its first byte. A byte that is no lead byte ends a character, so only the run of lead bytes
+// just before pos counts.
+bool IsTrailByteAt(std::string_view text, size_t pos);
 
 // Space, TAB, LF, VT, FF and CR.
 constexpr bool IsWhiteSpaceByte(unsigned char byte) {
@@ -46,7 +66,8 @@ std::string ReplaceText(std::string_view text, std::string_view find, std::strin
                         std::optional<int64_t> start = std::nullopt,
                         std::optional<int64_t> count = std::nullopt, bool caseSensitive = false);
 
-// ReplaceText(text, removed, "", no start, no count, case-sensitive) for a byte below 0x80,
-// written to out, which has room for text.size() bytes and may be text's own buffer; gives
-// the length written. The stripping of a whole export text, in one pass.
-size_t CopyWithoutByte(std::string_view text, char removed, char* out);
+// ReplaceText(text, removed, "", no start, no count, case-sensitive) for a byte that is no
+// lead byte, written to out, which has room for text.size() bytes and may be text's own
+// buffer; gives the length written. With keepLoneLead, a lead byte alone at the end stays:
+// for a piece of a longer text, whose next byte is its partner.
+size_t CopyWithoutByte(std::string_view text, char removed, char* out, bool keepLoneLead = false);

@@ -3,86 +3,127 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "export_example.h"
+#include "runtime/clipboard.h"
 #include "runtime/clipboard_memory.h"
 #include "runtime/grid_clipboard.h"
+#include "runtime/table_text.h"
+#include "runtime/text.h"
+#include "tests/grid_tables.h"
 
 namespace {
 
 using namespace std::string_view_literals;
+using grid_tables::Load;
+using grid_tables::Read;
+using grid_tables::Table;
 
 std::string WithNul(std::string_view text) {
     return std::string(text) + '\0';
 }
 
-class Stripping : public testing::Test {
+class Export : public testing::Test {
   protected:
     void SetUp() override { memory_clipboard::HeldOpen() = false; }
-    void TearDown() override { memory_clipboard::HeldOpen() = false; }
+    void TearDown() override {
+        memory_clipboard::HeldOpen() = false;
+        SetLeadByteRanges(kCodePage936LeadBytes);
+    }
 };
 
-TEST_F(Stripping, WorkedExampleAfterTheCopy) {
+TEST_F(Export, WorkedExampleByteForByte) {
     Grid grid;
     export_example::Fill(grid);
-    CopyToClipboard(grid);
-    ASSERT_EQ(memory_clipboard::Content(), WithNul(export_example::kCopy));
-    StripClipboardSpaces();
+    ExportToClipboard(grid);
     EXPECT_EQ(memory_clipboard::Content(), WithNul(export_example::kStripped));
     EXPECT_EQ(memory_clipboard::Content()->size(), 46u);
 }
 
-struct StripCase {
+constexpr LeadByteRange kCodePage932LeadBytes[] = {{0x81, 0x9F}, {0xE0, 0xFC}};
+
+struct ExportCase {
     const char* name;
-    std::optional<std::string_view> before;  // CF_TEXT bytes without the NUL; nullopt: no text
-    std::string_view after;
+    Table cells;
+    std::string_view text;
+    std::span<const LeadByteRange> leadBytes = kCodePage936LeadBytes;
 };
 
-void PrintTo(const StripCase& c, std::ostream* out) {
+void PrintTo(const ExportCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const StripCase kStripCases[] = {
-    {"OneSpaceBecomesEmpty", " "sv, ""sv},
-    {"SpacesInsideGo", "A  B"sv, "AB"sv},
-    {"SpacesOnlyGo", "   "sv, ""sv},
-    {"SpacesAtBothEndsGo", " a\tb \n c "sv, "a\tb\nc"sv},
-    {"DoubleByteTextsStay", "\xB5\xD8\xC7\xF8 \xB1\xB8\xD7\xA2"sv,
-     "\xB5\xD8\xC7\xF8\xB1\xB8\xD7\xA2"sv},
-    {"IdeographicSpacesStay", "\xA1\xA1\xA1\xA1"sv, "\xA1\xA1\xA1\xA1"sv},
-    {"SpaceAfterHighByteIsItsTrail", "\x80  x"sv, "\x80 x"sv},
-    {"LoneFinalLeadByteDropped", "a b\xB5"sv, "ab"sv},
-    {"FinalTwoByteCharacterKept", "a b\xB5\xD8"sv, "ab\xB5\xD8"sv},
-    {"TextEndsAtFirstNul", "a b\0c d"sv, "ab"sv},
-    {"NoTextBecomesEmptyText", std::nullopt, ""sv},
+#define DIQU "\xB5\xD8\xC7\xF8" /* 地区 */
+
+const ExportCase kExportCases[] = {
+    {"OneSpaceBecomesEmpty", {{" "}}, ""sv},
+    {"SpacesInsideGo", {{"A  B"}}, "AB"sv},
+    {"SpacesAtBothEndsGo", {{" a", "b "}, {" c ", "   "}}, "a\tb\nc\t"sv},
+    {"DoubleByteTextsStay", {{DIQU " " DIQU}}, DIQU DIQU ""sv},
+    {"IdeographicSpacesStay", {{"\xA1\xA1\xA1\xA1"}}, "\xA1\xA1\xA1\xA1"sv},
+    {"SpaceAfterLeadByteIsItsSecondByte", {{"\x81  x"}}, "\x81 x"sv},
+    {"LoneFinalLeadByteDropped", {{"a", "b \xB5"}}, "a\tb"sv},
+    {"LoneLeadByteBeforeSeparatorStays", {{"a \xB5", "b"}}, "a\xB5\tb"sv},
+    {"FinalTwoByteCharacterKept", {{"a b" DIQU}}, "ab" DIQU ""sv},
+    {"EuroOf936IsOneByte",
+     {{"\x80 5", "5\x80"}},
+     "\x80"
+     "5\t5\x80"sv},
+    {"WithoutLeadBytesEveryHighByteIsOne", {{"\xB5 x\xB5"}}, "\xB5x\xB5"sv, {}},
+    {"LeadBytesOf932", {{"\x81 x\xA1 \xE0"}}, "\x81 x\xA1"sv, kCodePage932LeadBytes},
+    {"TabInCellIsQuoted", {{"\xBC\xD7\t\xD2\xD2", "b"}}, "\"\xBC\xD7\t\xD2\xD2\"\tb"sv},
+    {"LineBreaksInCellAreQuoted", {{"x\ny", "p\r\nq"}}, "\"x\ny\"\t\"p\r\nq\""sv},
+    {"QuotesInCellAreDoubled", {{"\"x\"", "a \"b"}}, "\"\"\"x\"\"\"\t\"a\"\"b\""sv},
+    {"QuotedCellLosesItsSpacesToo", {{" a b\tc "}}, "\"ab\tc\""sv},
 };
 
-class StripCases : public testing::TestWithParam<StripCase> {};
+#undef DIQU
 
-TEST_P(StripCases, RewritesClipboard) {
-    const StripCase& c = GetParam();
-    memory_clipboard::HeldOpen() = false;
-    memory_clipboard::Content() =
-        c.before ? std::optional<std::string>(WithNul(*c.before)) : std::nullopt;
-    StripClipboardSpaces();
-    EXPECT_EQ(memory_clipboard::Content(), WithNul(c.after));
+class ExportCases : public Export, public testing::WithParamInterface<ExportCase> {};
+
+TEST_P(ExportCases, WritesTheCellsStrippedAndQuoted) {
+    const ExportCase& c = GetParam();
+    SetLeadByteRanges(c.leadBytes);
+    Grid grid;
+    Load(grid, c.cells);
+    grid.SelectRange(0, 0, grid.RowCount() - 1, grid.ColumnCount() - 1);
+    ExportToClipboard(grid);
+    EXPECT_EQ(memory_clipboard::Content(), WithNul(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(, StripCases, testing::ValuesIn(kStripCases),
+INSTANTIATE_TEST_SUITE_P(, ExportCases, testing::ValuesIn(kExportCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Stripping, WithoutBlockStripsWhatWasThere) {
-    memory_clipboard::Content() = WithNul("x 1\ty 2\r\n");
+TEST_F(Export, ReadsBackAsTheSameCells) {
+    const Table cells = {{"t", "\"Best\" of"}, {"x\ny", "p\tq"}, {"\"", ""}, {"a\r\nb", "c"}};
     Grid grid;
-    CopyToClipboard(grid);
-    StripClipboardSpaces();
-    EXPECT_EQ(memory_clipboard::Content(), WithNul("x1\ty2\r\n"));
+    Load(grid, cells);
+    grid.SelectRange(0, 0, 3, 1);
+    ExportToClipboard(grid);
+    const ClipboardTextReader clipboard;
+    EXPECT_EQ(MeasureClipboardTable(clipboard.Text()), (TableSize{4, 2}));
+    Grid back;
+    Load(back, Table(4, std::vector<std::string>(2)));
+    PasteText(back, clipboard.Text());
+    Table expected = cells;
+    expected[0][1] = "\"Best\"of";
+    EXPECT_EQ(Read(back), expected);
 }
 
-TEST_F(Stripping, ClipboardHeldOpenStaysAsItWas) {
+TEST_F(Export, WithoutBlockLeavesTheClipboard) {
+    memory_clipboard::Content() = WithNul("x 1\ty 2\r\n");
+    Grid grid;
+    ExportToClipboard(grid);
+    EXPECT_EQ(memory_clipboard::Content(), WithNul("x 1\ty 2\r\n"));
+}
+
+TEST_F(Export, RefusedByTheClipboardThrowsAndLeavesIt) {
     memory_clipboard::Content() = WithNul("a b");
     memory_clipboard::HeldOpen() = true;
-    StripClipboardSpaces();
+    Grid grid;
+    export_example::Fill(grid);
+    EXPECT_ANY_THROW(ExportToClipboard(grid));
     memory_clipboard::HeldOpen() = false;
     EXPECT_EQ(memory_clipboard::Content(), WithNul("a b"));
 }

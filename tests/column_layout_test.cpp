@@ -21,20 +21,19 @@ GridDesign ResultDesign() {
     return GridDesign{.columnWidth = 30};
 }
 
-// A layout run with fixed window settings, counting how often each is read.
+// A layout run with the window's column width and fill box as they open.
 struct Layout {
     Grid raw{RawDesign()};
     Grid result{ResultDesign()};
     int32_t width = 40;
     bool fill = true;
-    int widthReads = 0;
-    int fillReads = 0;
-    LayoutSettings settings{[this] { return ++widthReads, width; },
-                            [this] { return ++fillReads, fill; }};
 
+    void Build(int32_t groups = 2, int32_t rowsPerPage = 46, int32_t breakColumn = 0) {
+        BuildColumnLayout(raw, result, {groups, rowsPerPage, breakColumn, width, fill});
+    }
     Table Run(const Table& table, int32_t groups, int32_t rowsPerPage, int32_t breakColumn) {
         Load(raw, table);
-        BuildColumnLayout(raw, result, settings, groups, rowsPerPage, breakColumn);
+        Build(groups, rowsPerPage, breakColumn);
         return Read(result);
     }
 };
@@ -48,8 +47,6 @@ TEST(ColumnLayout, WorkedExampleFillsAPageCutShortInItsFirstGroup) {
                       {"x", "3", "", "", ""},   {"y", "5", "", "", ""},   {"y", "6", "", "", ""},
                       {"", "", "", "", ""},     {"z", "7", "", "", ""}};
     EXPECT_EQ(layout.Run(kWorkedExample, 2, 3, 1), expected);
-    EXPECT_EQ(layout.widthReads, 1);
-    EXPECT_EQ(layout.fillReads, 1);  // only the break in group 0 of page 2 reads it
 }
 
 TEST(ColumnLayout, WorkedExampleWithoutFilling) {
@@ -209,7 +206,7 @@ TEST(ColumnLayout, WipesAnEarlierResultAndLeavesTheRawGridAlone) {
     Table raw = {{"t", "u"}, {"a", "b"}, {"c", "d"}, {"e", "f"}};
     Load(layout.raw, raw);
     layout.raw.MoveFocus(1, 1);
-    BuildColumnLayout(layout.raw, layout.result, layout.settings, 2, 2, 0);
+    layout.Build(2, 2, 0);
     Table expected = {{"t", "u", "", "t", "u"}, {"a", "b", "", "e", "f"}, {"c", "d", "", "", ""}};
     EXPECT_EQ(Read(layout.result), expected);
     EXPECT_FALSE(layout.result.HasSelection());
@@ -222,7 +219,7 @@ TEST(ColumnLayout, DefaultsForOmittedSettings) {
     Layout layout;
     Table raw(60, std::vector<std::string>{"v"});
     Load(layout.raw, raw);
-    BuildColumnLayout(layout.raw, layout.result, layout.settings);
+    layout.Build();
     // Two groups, 46 rows a page, no breaks: 59 data rows give 46 rows, then 13 in group 1.
     EXPECT_EQ(layout.result.ColumnCount(), 3);
     EXPECT_EQ(layout.result.RowCount(), 47);
@@ -230,26 +227,34 @@ TEST(ColumnLayout, DefaultsForOmittedSettings) {
     EXPECT_EQ(layout.result.GetCellData(14, 2), "");
 }
 
-TEST(ColumnLayout, TooLargeAResultThrowsAndLeavesValidGrids) {
+TEST(ColumnLayout, TooLargeAResultThrowsBeforeEitherGridChanges) {
     Layout layout;
     Table raw = {{"t", "u"}, {"a", "b"}, {"c", "d"}};
     Load(layout.raw, raw);
+    layout.Build(2, 46, 0);
+    const Table before = Read(layout.result);
     layout.result.SetCellBudget(1000);
-    // Too wide a title row.
-    EXPECT_THROW(BuildColumnLayout(layout.raw, layout.result, layout.settings, 32767, 46, 0),
-                 std::bad_alloc);
-    // Too many blank rows.
-    EXPECT_THROW(BuildColumnLayout(layout.raw, layout.result, layout.settings, 2, 32767, 1),
-                 std::bad_alloc);
-    // Columns beyond 32 bits.
-    EXPECT_THROW(BuildColumnLayout(layout.raw, layout.result, layout.settings, INT32_MAX, 46, 0),
-                 std::bad_alloc);
-    EXPECT_GE(layout.result.RowCount(), 1);
-    EXPECT_GE(layout.result.ColumnCount(), 1);
-    EXPECT_EQ(Read(layout.raw), raw);
-    // The grid still works afterwards.
-    BuildColumnLayout(layout.raw, layout.result, layout.settings, 2, 46, 0);
-    EXPECT_EQ(layout.result.RowCount(), 3);
+    struct {
+        int32_t groups, rowsPerPage, breakColumn;
+    } const tooLarge[] = {
+        {32767, 46, 0},     // too wide a title row
+        {2, 32767, 1},      // too many blank rows
+        {INT32_MAX, 46, 0}  // columns beyond 32 bits
+    };
+    for (const auto& c : tooLarge) {
+        EXPECT_THROW(layout.Build(c.groups, c.rowsPerPage, c.breakColumn), std::bad_alloc)
+            << c.groups << " groups, " << c.rowsPerPage << " rows a page";
+        EXPECT_EQ(Read(layout.result), before);
+        EXPECT_EQ(Read(layout.raw), raw);
+    }
+    // Rows beyond 32 bits, whatever the budget: a page of 32767 rows for each of 65,539 data rows.
+    Table changing(65540, std::vector<std::string>{"v"});
+    for (size_t row = 0; row < changing.size(); ++row)
+        changing[row][0] = std::to_string(row);
+    Load(layout.raw, changing);
+    layout.result.SetCellBudget(INT64_MAX);
+    EXPECT_THROW(layout.Build(2, 32767, 1), std::bad_alloc);
+    EXPECT_EQ(Read(layout.result), before);
 }
 
 TEST(RebuildGrid, EmptiesAFullGridAndSizesIt) {

@@ -86,13 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReplaceCase{"", ""}, ReplaceCase{" ", ""}, ReplaceCase{"A  B", "AB"},
                     ReplaceCase{" a b ", "ab"}, ReplaceCase{"\xB5\xD8\xC7\xF8", "\xB5\xD8\xC7\xF8"},
                     ReplaceCase{"\xA1\xA1 \xA1\xA1", "\xA1\xA1\xA1\xA1"},
-                    // A space read as the second byte of a two-byte character stays.
-                    ReplaceCase{"\x80 x", "\x80 x"}, ReplaceCase{"a\xFF ", "a\xFF "},
+                    // A space read as the second byte of a two-byte character stays; 0x80
+                    // and 0xFF are single bytes of code page 936.
+                    ReplaceCase{"\x81 x", "\x81 x"}, ReplaceCase{"a\xFE ", "a\xFE "},
+                    ReplaceCase{"\x80 x", "\x80x"}, ReplaceCase{"a\xFF ", "a\xFF"},
                     // A lone lead byte at the end goes; a whole final character stays.
                     ReplaceCase{"a \xB5", "a"}, ReplaceCase{"a \xB5\xD8", "a\xB5\xD8"},
                     ReplaceCase{"\t \n", "\t\n"}));
 
-// The word-at-a-time removal against ReplaceText's general walk (which a count forces), on
+// The one-pass removal against ReplaceText's general walk (which a count forces), on
 // texts where spaces and lead bytes fall at every place of an eight-byte word, into a
 // separate buffer and in place.
 TEST(CopyWithoutByte, AgreesWithTheGeneralWalk) {

@@ -1,20 +1,61 @@
 #include "tool/clipboard_export.h"
 
-#include <optional>
-
-#include "runtime/clipboard.h"
+#include "runtime/table_text.h"
 #include "runtime/text.h"
 
-// One pass from the clipboard's memory into the memory of the new text, so a whole export
-// is neither copied out first nor copied in after. Memory running out throws, so that no
-// empty text is written over the user's table.
-void StripClipboardSpaces() {
-    std::optional<ClipboardTextBuffer> stripped;
-    {
-        ClipboardTextReader old;
-        stripped.emplace(old.Text().size());
-        stripped->Shrink(CopyWithoutByte(old.Text(), ' ', stripped->Data()));
+namespace {
+
+// TAB, LF, CR, space and the quote all lie below this byte: a text without such bytes is
+// written as it is.
+constexpr unsigned char kFirstPlainByte = '"' + 1;
+
+bool MayNeedCare(std::string_view text) {
+    for (char byte : text) {
+        if (static_cast<unsigned char>(byte) < kFirstPlainByte)
+            return true;
     }
-    // Nothing is reported when the write fails: the user sees the old clipboard.
-    PlaceClipboardText(std::move(*stripped));
+    return false;
+}
+
+size_t LoneLeadAtEnd(std::string_view text) {
+    return !text.empty() && IsLeadByte(static_cast<unsigned char>(text.back())) &&
+                   !IsTrailByteAt(text, text.size() - 1)
+               ? 1
+               : 0;
+}
+
+}  // namespace
+
+std::string_view ExportCells::Stripped(std::string_view text) const {
+    scratch_.resize(text.size());
+    // A lone lead byte at a cell's end takes the separator after it as its partner, so it
+    // stays here; only the text's very last one goes.
+    scratch_.resize(CopyWithoutByte(text, ' ', scratch_.data(), true));
+    return scratch_;
+}
+
+CellBytes ExportCells::Measure(const CellText& cell) const {
+    std::string_view text = cell.View();
+    if (MayNeedCare(text)) {
+        text = Stripped(text);
+        if (NeedsQuotes(text))
+            return {QuotedSize(text), 0};
+    }
+    return {text.size(), LoneLeadAtEnd(text)};
+}
+
+char* ExportCells::Write(const CellText& cell, char* out, const char* limit) const {
+    const std::string_view text = cell.View();
+    if (!MayNeedCare(text))
+        return cell.CopyTo(out, limit);
+    const std::string_view stripped = Stripped(text);
+    if (NeedsQuotes(stripped))
+        return WriteQuoted(stripped, out);
+    if (!stripped.empty())
+        std::memcpy(out, stripped.data(), stripped.size());
+    return out + stripped.size();
+}
+
+void ExportToClipboard(const Grid& grid) {
+    CopyToClipboard(grid, ExportCells{});
 }

@@ -1,6 +1,27 @@
-// The export's last step: the clipboard text rewritten without a single space byte.
+// The export: the result grid as text for the spreadsheet, every space removed, written once
+// into the clipboard's memory and placed once.
 #pragma once
 
-// Reads the clipboard text, drops every space byte (a byte from 0x80 up takes the byte
-// after it along, as one character) and writes the result back, even when it is empty.
-void StripClipboardSpaces();
+#include <string>
+
+#include "runtime/grid.h"
+#include "runtime/grid_clipboard.h"
+
+// How the export writes a cell: its text without a space byte outside two-byte characters,
+// nothing for an empty cell; in quotes with each quote doubled when what is left holds a TAB,
+// CR, LF or quote, so that the spreadsheet reads it back as one cell. A lead byte alone at
+// the very end of the text is dropped.
+class ExportCells {
+  public:
+    CellBytes Measure(const CellText& cell) const;
+    char* Write(const CellText& cell, char* out, const char* limit) const;
+
+  private:
+    // The text with its spaces removed, for a cell that may need stripping or quotes.
+    std::string_view Stripped(std::string_view text) const;
+    mutable std::string scratch_;
+};
+
+// The grid's selected block in export form as the clipboard's only content. Throws when the
+// clipboard refuses it or memory runs out; the clipboard then keeps what it held.
+void ExportToClipboard(const Grid& grid);

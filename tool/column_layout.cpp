@@ -2,45 +2,32 @@
 
 #include <new>
 
-void RebuildGrid(Grid& grid, int32_t rows, int32_t cols, int32_t width, bool setWidth) {
+void RebuildGrid(Grid& grid, int32_t rows, int32_t columns, int32_t width, bool setWidth) {
     Grid::BatchUpdate batch(grid);
     // One step for each of the deletions down to a single cell.
     grid.DeleteColumns(0, grid.ColumnCount() - 1);
     grid.DeleteRows(0, grid.RowCount() - 1);
     grid.ResetToDesign();
     // Sized before the rows arrive, so a grid too large fails before it grows.
-    grid.InsertColumns(int64_t{cols} - grid.ColumnCount());
+    grid.InsertColumns(int64_t{columns} - grid.ColumnCount());
     grid.InsertRows(int64_t{rows} - grid.RowCount());
     if (setWidth && width > 1) {
-        for (int32_t column = 0; column < cols; ++column)
+        for (int32_t column = 0; column < columns; ++column)
             grid.SetColumnWidth(column, width);
     }
 }
 
-void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& settings,
-                       int32_t groupCount, int32_t rowsPerPage, int32_t breakColumn) {
-    if (rowsPerPage < 2)
-        rowsPerPage = 46;
-    if (groupCount < 2)
-        groupCount = 2;
+namespace {
 
-    Grid::BatchUpdate batch(result);
-    const int32_t columns = raw.ColumnCount();
-    const int64_t resultColumns = int64_t{groupCount} * columns + groupCount - 1;
-    // A grid cannot count beyond 32 bits; such a result is as impossible as one past memory.
-    if (resultColumns > INT32_MAX)
-        throw std::bad_alloc();
-    RebuildGrid(result, 1, static_cast<int32_t>(resultColumns), settings.columnWidth(), true);
-
-    // A group's first column: the groups before it and an empty column after each.
-    auto groupStart = [columns](int64_t group) {
-        return static_cast<int32_t>(group * columns + group);
-    };
-    for (int32_t group = 0; group < groupCount; ++group)
-        result.CopyCellsFrom(0, groupStart(group), raw, 0, 0, columns);
-
-    int64_t sourceRow = 2;
+// Walks the pages as the layout fills them: place(resultRow, group, rawRow) for every data
+// row; returns the number of result rows, the title row included. The same walk first counts
+// and then places, so the result is sized once, before anything is written.
+template <class Place>
+int64_t WalkPages(const Grid& raw, int32_t groupCount, int32_t rowsPerPage,
+                  const LayoutSettings& settings, Place place) {
+    const int32_t breakColumn = settings.breakColumn;
     const int64_t rows = raw.RowCount();
+    int64_t sourceRow = 2;
     auto breaksBefore = [&](int64_t rowsOnPage) {
         if (breakColumn <= 0 || rowsOnPage <= 0)
             return false;
@@ -48,8 +35,9 @@ void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& sett
         return raw.CellView(sourceRow - 1, breakColumn - 1) !=
                raw.CellView(sourceRow - 2, breakColumn - 1);
     };
+    int64_t resultRows = 1;
     while (sourceRow <= rows) {
-        const int64_t pageBaseRow = result.RowCount();
+        const int64_t pageBaseRow = resultRows;
         int64_t rowsOnPage = 0;
         bool pageEnded = false;
         for (int32_t group = 0; group < groupCount && !pageEnded; ++group) {
@@ -59,19 +47,48 @@ void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& sett
                     break;
                 }
                 if (breaksBefore(rowsOnPage)) {
-                    if (group == 0 && settings.fillWithBlankRows()) {
-                        result.InsertRows(rowsPerPage - rowsOnPage);
-                    }
+                    if (group == 0 && settings.fillWithBlankRows)
+                        resultRows += rowsPerPage - rowsOnPage;
                     pageEnded = true;
                     break;
                 }
                 if (group == 0)
-                    result.InsertRow();
-                const auto target = static_cast<int32_t>(pageBaseRow + rowsOnPage % rowsPerPage);
-                result.CopyCellsFrom(target, groupStart(group), raw, sourceRow - 1, 0, columns);
+                    ++resultRows;
+                place(pageBaseRow + rowsOnPage % rowsPerPage, group, sourceRow - 1);
                 ++sourceRow;
                 ++rowsOnPage;
             }
         }
     }
+    return resultRows;
+}
+
+}  // namespace
+
+void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& settings) {
+    const int32_t rowsPerPage = settings.rowsPerPage < 2 ? 46 : settings.rowsPerPage;
+    const int32_t groupCount = settings.groupCount < 2 ? 2 : settings.groupCount;
+    const int32_t columns = raw.ColumnCount();
+    const int64_t resultColumns = int64_t{groupCount} * columns + groupCount - 1;
+    const int64_t resultRows =
+        WalkPages(raw, groupCount, rowsPerPage, settings, [](int64_t, int32_t, int64_t) {});
+    // A grid cannot count beyond 32 bits; such a result is as impossible as one past memory.
+    if (resultColumns > INT32_MAX || resultRows > INT32_MAX ||
+        resultColumns * resultRows > result.CellBudget())
+        throw std::bad_alloc();
+
+    Grid::BatchUpdate batch(result);
+    RebuildGrid(result, static_cast<int32_t>(resultRows), static_cast<int32_t>(resultColumns),
+                settings.columnWidth, true);
+    // A group's first column: the groups before it and an empty column after each.
+    auto groupStart = [columns](int64_t group) {
+        return static_cast<int32_t>(group * columns + group);
+    };
+    for (int32_t group = 0; group < groupCount; ++group)
+        result.CopyCellsFrom(0, groupStart(group), raw, 0, 0, columns);
+    WalkPages(raw, groupCount, rowsPerPage, settings,
+              [&](int64_t resultRow, int32_t group, int64_t rawRow) {
+                  result.CopyCellsFrom(static_cast<int32_t>(resultRow), groupStart(group), raw,
+                                       rawRow, 0, columns);
+              });
 }

@@ -3,23 +3,25 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "runtime/grid.h"
 
-// Empties the grid and makes it max(rows, 1) x max(cols, 1); every column gets width when
+// Empties the grid and makes it max(rows, 1) x max(columns, 1); every column gets width when
 // setWidth is true and width is above 1.
-void RebuildGrid(Grid& grid, int32_t rows, int32_t cols, int32_t width, bool setWidth);
+void RebuildGrid(Grid& grid, int32_t rows, int32_t columns, int32_t width, bool setWidth);
 
-// The two window settings the layout reads itself, each at its own moment: the column width
-// once, when the result is rebuilt; the fill flag at each break found in a page's first group.
+// The window's settings as a command read them when it started.
 struct LayoutSettings {
-    std::function<int32_t()> columnWidth;
-    std::function<bool()> fillWithBlankRows;
+    int32_t groupCount = 2;
+    int32_t rowsPerPage = 46;
+    // 1-based; 0 or less (or beyond the table) turns breaks off.
+    int32_t breakColumn = 0;
+    // Applied only when above 1.
+    int32_t columnWidth = 0;
+    bool fillWithBlankRows = false;
 };
 
 // Rebuilds result from raw, which is only read. Bounds: rowsPerPage below 2 gives 46,
-// groupCount below 2 gives 2, breakColumn 0 or less (or beyond the table) turns breaks off.
-// A result too large for the grid throws std::bad_alloc; result then stays a valid grid.
-void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& settings,
-                       int32_t groupCount = 2, int32_t rowsPerPage = 46, int32_t breakColumn = 0);
+// groupCount below 2 gives 2. The result's size is known before it is built: one too large
+// for result's cell budget throws std::bad_alloc before result changes.
+void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& settings);

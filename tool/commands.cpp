@@ -2,13 +2,17 @@
 
 #include <windows.h>
 
-#include "runtime/grid_clipboard.h"
+#include <string>
+
+#include "runtime/clipboard.h"
+#include "runtime/table_text.h"
 #include "runtime/text.h"
+#include "runtime/win32/clipboard_check.h"
+#include "runtime/win32/error_box.h"
 #include "runtime/win32/message_box.h"
-#include "tool/clipboard_export.h"
-#include "tool/column_layout.h"
+#include "runtime/win32/text_encoding.h"
+#include "tool/job.h"
 #include "tool/main_window.h"
-#include "tool/table_measuring.h"
 
 namespace {
 
@@ -21,39 +25,43 @@ constexpr char kReprocessMessage[] =
     "信息已经复制到剪贴板，请把刚才处理好格式的区域中，删除原有数据，再次粘贴，并检查底端有无空行"
     "。";
 
-// Both processing commands: the layout, the whole result on the clipboard without spaces,
-// the focus back at the top-left cell, and the closing message.
+// Rows and columns counted from 1, as the window's texts count them.
+void ShowReplacementWarning(const ReplacedCharacters& replaced) {
+    const std::string text = "剪贴板中有" + std::to_string(replaced.count) +
+                             "个字符不能用本机的编码表示，已替换为“?”，第一个在第" +
+                             std::to_string(replaced.row + 1) + "行第" +
+                             std::to_string(replaced.column + 1) + "列。请核对导入的数据。";
+    ShowMessageBox(text, MB_OK | MB_ICONWARNING, WideToUtf8(ApplicationName()));
+}
+
+// Both processing commands: the settings read once, the layout, the whole result on the
+// clipboard without spaces, the focus back at the top-left cell, and the closing message.
 void RunLayoutCommand(const char* message) {
-    bool breaks = ReadChecked(选择框_根据某列来分页);
-    int32_t groupCount = ToInteger(ReadText(编辑框_分栏数));
-    int32_t rowsPerPage = ToInteger(ReadText(编辑框_excel每页打印行数));
-    int32_t breakColumn = breaks ? ToInteger(ReadText(编辑框_第N页变化则分页)) : 0;
-
-    LayoutSettings settings{[] { return ToInteger(ReadText(编辑框_列宽)); },
-                            [] { return ReadChecked(选择框_是否空行填充); }};
-    Grid& result = GridOf(高级表格_中间结果);
-    BuildColumnLayout(GridOf(高级表格_原始数据), result, settings, groupCount, rowsPerPage,
-                      breakColumn);
-
-    int32_t rows = result.RowCount();
-    int32_t columns = result.ColumnCount();
-    result.SelectRange(0, 0, rows - 1, columns - 1);
-    CopyToClipboard(result);
-    StripClipboardSpaces();
-    result.MoveFocus(0, 0);
+    LayoutSettings settings;
+    const bool breaks = ReadChecked(选择框_根据某列来分页);
+    settings.groupCount = ToInteger(ReadText(编辑框_分栏数));
+    settings.rowsPerPage = ToInteger(ReadText(编辑框_excel每页打印行数));
+    settings.breakColumn = breaks ? ToInteger(ReadText(编辑框_第N页变化则分页)) : 0;
+    settings.columnWidth = ToInteger(ReadText(编辑框_列宽));
+    settings.fillWithBlankRows = ReadChecked(选择框_是否空行填充);
+    LayOutAndExport(GridOf(高级表格_原始数据), GridOf(高级表格_中间结果), settings);
     ShowMessageBox(message, MB_OK | MB_ICONINFORMATION, kCaption);
 }
 
 }  // namespace
 
 void ImportButtonClicked() {
-    TableSize size{0, 0};
-    MeasureClipboardTable(size);
-    int32_t width = ToInteger(ReadText(编辑框_列宽));
-    Grid& raw = GridOf(高级表格_原始数据);
-    RebuildGrid(raw, size[0], size[1], width, true);
-    raw.SelectRange(0, 0, 0, 0);
-    PasteFromClipboard(raw);
+    const int32_t width = ToInteger(ReadText(编辑框_列宽));
+    ReplacedCharacters replaced;
+    {
+        // One read of the clipboard for the measuring and the paste; it is let go before any
+        // box is shown.
+        const ClipboardTextReader clipboard;
+        ImportTable(GridOf(高级表格_原始数据), clipboard.Text(), width);
+        replaced = FindReplacedCharacters(clipboard.Text());
+    }
+    if (replaced.count > 0)
+        ShowReplacementWarning(replaced);
 }
 
 void PreprocessButtonClicked() {

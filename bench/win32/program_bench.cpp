@@ -1,6 +1,7 @@
 // The whole job in the program itself, under Wine: the import click and the preprocess click
 // on a full-height table in the real window, timed from the click to the end of the import
-// and to the closing message box; beside it, the core time of the same steps on their own.
+// and to the closing message box; beside it, the time of each step on its own. One run a
+// process, as a user's first job after a start: scripts/bench runs it in turns with pr(1).
 #include <windows.h>
 // After windows.h, which it needs.
 #include <psapi.h>
@@ -11,12 +12,12 @@
 
 #include "bench/bench_support.h"
 #include "runtime/clipboard.h"
-#include "runtime/grid_clipboard.h"
+#include "runtime/table_text.h"
 #include "runtime/win32/app.h"
 #include "tool/clipboard_export.h"
 #include "tool/column_layout.h"
+#include "tool/job.h"
 #include "tool/main_window.h"
-#include "tool/table_measuring.h"
 #include "win32/window_test_support.h"
 
 using namespace test_support;
@@ -90,35 +91,41 @@ int main() {
     double importClick = Since(up);
     PumpMessages(200);
     double preprocessClick = TimeToMessageBox(按钮_数据预处理);
-    std::printf("program: import click %.3f s, preprocess click to message box %.3f s\n",
-                importClick, preprocessClick);
-    std::printf("program: peak working set %.0f MB (%.1f x the text)\n", PeakMegabytes(),
-                PeakMegabytes() * (1 << 20) / static_cast<double>(text.size()));
+    const double peak = PeakMegabytes();
 
-    // The core of the same steps, called directly, with the same clipboard.
+    // The same steps one by one, with the same clipboard.
     Grid coreRaw(GridDesign{.columnWidth = 50});
     Grid coreResult(GridDesign{.columnWidth = 30});
     SetClipboardText(text);
     Clock::time_point start = Clock::now();
-    TableSize size{0, 0};
-    MeasureClipboardTable(size);
-    RebuildGrid(coreRaw, size[0], size[1], 40, true);
-    coreRaw.SelectRange(0, 0, 0, 0);
-    PasteFromClipboard(coreRaw);
-    double coreImport = Since(start);
+    double read = 0, measure = 0, import = 0;
+    {
+        const ClipboardTextReader clipboard;
+        read = Since(start);
+        start = Clock::now();
+        MeasureClipboardTable(clipboard.Text());
+        measure = Since(start);
+        start = Clock::now();
+        ImportTable(coreRaw, clipboard.Text(), 40);
+        import = Since(start);
+    }
+    const LayoutSettings settings{.breakColumn = 1, .columnWidth = 40, .fillWithBlankRows = true};
     start = Clock::now();
-    LayoutSettings settings{[] { return 40; }, [] { return true; }};
-    BuildColumnLayout(coreRaw, coreResult, settings, 2, 46, 1);
-    double layout = Since(start);
-    start = Clock::now();
+    BuildColumnLayout(coreRaw, coreResult, settings);
+    const double layout = Since(start);
     coreResult.SelectRange(0, 0, coreResult.RowCount() - 1, coreResult.ColumnCount() - 1);
-    CopyToClipboard(coreResult);
-    double copy = Since(start);
     start = Clock::now();
-    StripClipboardSpaces();
-    double strip = Since(start);
-    std::printf("core: import %.3f s; layout %.3f s, copy %.3f s, strip %.3f s (sum %.3f s)\n",
-                coreImport, layout, copy, strip, layout + copy + strip);
+    ExportToClipboard(coreResult);
+    const double exported = Since(start);
+    std::printf(
+        "program: import click %.3f s, preprocess click to message box %.3f s, "
+        "peak working set %.0f MB (%.2f x the text)\n",
+        importClick, preprocessClick, peak, peak * (1 << 20) / static_cast<double>(text.size()));
+    std::printf(
+        "steps: clipboard read %.3f s, measure %.3f s, import job %.3f s (with its "
+        "measure); layout %.3f s, export %.3f s\n",
+        read, measure, import, layout, exported);
+    std::printf("RESULT %.6f %.6f %.1f\n", importClick, preprocessClick, peak);
     UnloadWindow(MainWindow);
     return 0;
 }

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "runtime/win32/clipboard_check.h"
 #include "runtime/win32/controls.h"
 #include "runtime/win32/edit_box.h"
 #include "runtime/win32/error_box.h"
 #include "runtime/win32/grid_view.h"
 #include "runtime/win32/guarded_proc.h"
 #include "runtime/win32/super_button.h"
+#include "runtime/win32/system_settings.h"
 #include "runtime/win32/text_encoding.h"
 
 namespace {
@@ -386,7 +388,10 @@ bool BuildWindow(LoadedWindow& window) {
 }  // namespace
 
 void InitializeRuntime(WindowDefinitionSet definitions) {
-    OleInitialize(nullptr);
+    // The grids' copy needs OLE; without it the program cannot do its work.
+    if (FAILED(OleInitialize(nullptr)))
+        ReportFatalError("OLE初始化失败", 0);
+    AdoptSystemSettings();
     std::wstring path(MAX_PATH, L'\0');
     DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     while (length == path.size()) {
@@ -525,6 +530,7 @@ void EndProgram(int exitCode) {
         if (!handle || !DestroyWindow(handle))
             runtime.windows.pop_back();
     }
+    FlushClipboardAtExit();
     OleUninitialize();
     ExitProcess(static_cast<UINT>(exitCode));
 }

@@ -11,11 +11,27 @@
 #include <optional>
 #include <stdexcept>
 
+#include "runtime/table_text.h"
+#include "runtime/win32/clipboard_check.h"
 #include "runtime/win32/clipboard_data_object.h"
 #include "runtime/win32/clipboard_handles.h"
 #include "runtime/win32/text_encoding.h"
 
 namespace {
+
+// Writes open the clipboard with a window of the program's own: with no owner, emptying
+// the clipboard leaves it ownerless, and Windows may then refuse the data placed.
+HWND ClipboardOwner() {
+    static HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+    return owner;
+}
+
+// The data object the program placed last; the OLE clipboard holds its own reference.
+ComRef<IDataObject>& OfferedObject() {
+    static ComRef<IDataObject> object;
+    return object;
+}
 
 // The system's description of code, for the error box; its code in hex when it has none.
 std::string SystemText(HRESULT code) {
@@ -105,7 +121,7 @@ ClipboardTextBuffer::ClipboardTextBuffer(size_t size) : memory_(std::make_unique
 ClipboardTextBuffer::~ClipboardTextBuffer() = default;
 
 bool SetClipboardText(std::string_view text) {
-    ClipboardSession clipboard;
+    ClipboardSession clipboard(ClipboardOwner());
     if (!clipboard.Opened() || !EmptyClipboard())
         return false;
     if (text.size() >= static_cast<size_t>(-1))
@@ -128,7 +144,7 @@ bool PlaceClipboardText(ClipboardTextBuffer&& text) {
     if (!buffer)
         return false;
     GlobalMemory memory = buffer->Seal(text.size_);
-    ClipboardSession clipboard;
+    ClipboardSession clipboard(ClipboardOwner());
     if (!clipboard.Opened() || !EmptyClipboard())
         return false;
     return GiveToClipboard(std::move(memory));
@@ -140,9 +156,82 @@ void OfferClipboardText(ClipboardTextBuffer&& text) {
         throw std::logic_error("a clipboard buffer offered twice");
     ComRef<IDataObject> object = MakeTextDataObject(buffer->Seal(text.size_), text.size_ + 1);
     HRESULT result = OleSetClipboard(object.Get());
-    if (SUCCEEDED(result))
+    if (SUCCEEDED(result)) {
+        OfferedObject() = std::move(object);
         return;
+    }
     if (result == E_OUTOFMEMORY)
         throw std::bad_alloc();
     throw std::runtime_error(SystemText(result));
+}
+
+void FlushClipboardAtExit() {
+    ComRef<IDataObject> object = std::move(OfferedObject());
+    if (object.Get() && OleIsCurrentClipboard(object.Get()) == S_OK)
+        OleFlushClipboard();
+}
+
+namespace {
+
+// How many bytes of the code page a run of UTF-16 units converts to, and whether any of its
+// characters had to be replaced.
+int ConvertedSize(const wchar_t* units, int count, bool& replaced) {
+    BOOL usedDefault = FALSE;
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, units, count, nullptr, 0, nullptr, &usedDefault);
+    replaced = usedDefault != FALSE;
+    return size;
+}
+
+}  // namespace
+
+ReplacedCharacters FindReplacedCharacters(std::string_view ansiText) {
+    ReplacedCharacters found;
+    CPINFO info{};
+    // UTF-8 holds every character, and takes no flag for a replaced one.
+    if (GetACP() == CP_UTF8 || !GetCPInfo(CP_ACP, &info))
+        return found;
+    if (ansiText.find(static_cast<char>(info.DefaultChar[0])) == std::string_view::npos)
+        return found;
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    GlobalLockView bytes(data);
+    if (!data || !bytes.Bytes())
+        return found;
+    const auto* units = reinterpret_cast<const wchar_t*>(bytes.Bytes());
+    const size_t capacity = bytes.Size() / sizeof(wchar_t);
+    const size_t length = std::wstring_view(units, capacity).find(L'\0');
+    const std::wstring_view text(units, length == std::wstring_view::npos ? capacity : length);
+
+    // Line by line, and character by character only in a line that lost one.
+    size_t offset = 0;
+    size_t firstOffset = 0;
+    for (size_t lineStart = 0; lineStart < text.size();) {
+        size_t lineEnd = text.find(L'\n', lineStart);
+        lineEnd = lineEnd == std::wstring_view::npos ? text.size() : lineEnd + 1;
+        const auto line = text.substr(lineStart, lineEnd - lineStart);
+        bool replaced = false;
+        const int lineSize = ConvertedSize(line.data(), static_cast<int>(line.size()), replaced);
+        if (!replaced) {
+            offset += static_cast<size_t>(lineSize);
+        } else {
+            for (size_t at = 0; at < line.size();) {
+                const int units = IS_HIGH_SURROGATE(line[at]) && at + 1 < line.size() &&
+                                          IS_LOW_SURROGATE(line[at + 1])
+                                      ? 2
+                                      : 1;
+                const int size = ConvertedSize(line.data() + at, units, replaced);
+                if (replaced && found.count++ == 0)
+                    firstOffset = offset;
+                offset += static_cast<size_t>(size);
+                at += static_cast<size_t>(units);
+            }
+        }
+        lineStart = lineEnd;
+    }
+    if (found.count > 0) {
+        const TablePosition first = FieldAt(ansiText, firstOffset);
+        found.row = first.row;
+        found.column = first.column;
+    }
+    return found;
 }

@@ -7,10 +7,10 @@
 
 #include <utility>
 
-// The clipboard, opened with no owner window for the owner's lifetime.
+// The clipboard, opened for the owner's lifetime; with no owner window unless one is given.
 class ClipboardSession {
   public:
-    ClipboardSession() : opened_(OpenClipboard(nullptr) != FALSE) {}
+    explicit ClipboardSession(HWND owner = nullptr) : opened_(OpenClipboard(owner) != FALSE) {}
     ClipboardSession(const ClipboardSession&) = delete;
     ClipboardSession& operator=(const ClipboardSession&) = delete;
     ~ClipboardSession() {

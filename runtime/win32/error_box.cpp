@@ -7,15 +7,12 @@
 
 #include "runtime/win32/text_encoding.h"
 
-namespace {
-
-// The application's name: the executable's file name without its extension.
 std::wstring ApplicationName() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
-            return L"";
+            return {};
         if (length < path.size()) {
             path.resize(length);
             break;
@@ -26,8 +23,6 @@ std::wstring ApplicationName() {
     size_t dot = name.find_last_of(L'.');
     return dot == std::wstring::npos ? name : name.substr(0, dot);
 }
-
-}  // namespace
 
 void ReportHandlerError(std::exception_ptr error) noexcept {
     try {

@@ -3,6 +3,11 @@
 #pragma once
 
 #include <exception>
+#include <string>
+
+// The application's name, the caption of the runtime's boxes: the executable's file name
+// without its extension.
+std::wstring ApplicationName();
 
 // Shows the error box for error: "内存不足。" for std::bad_alloc, otherwise the error's own
 // description (what(), UTF-8) or "内部应用程序出错。" when it has none.

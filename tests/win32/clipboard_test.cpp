@@ -161,17 +161,16 @@ TEST_F(Clipboard, DataObjectOffersCfTextInGlobalMemoryOnly) {
     ReleaseStgMedium(&medium);
 }
 
-TEST_F(Clipboard, StrippingLeavesExactlyTheStrippedText) {
+TEST_F(Clipboard, ExportLeavesExactlyTheStrippedText) {
     Grid grid;
     export_example::Fill(grid);
-    CopyToClipboard(grid);
-    ASSERT_EQ(ReadRawText(), std::string(export_example::kCopy).append(1, '\0'));
-    StripClipboardSpaces();
+    ExportToClipboard(grid);
     EXPECT_EQ(ReadRawText(), std::string(export_example::kStripped).append(1, '\0'));
-    // What remains is the text and the forms Windows makes of it, nothing of the copy's.
+    // The text and the forms Windows makes of it; OLE's own bookkeeping formats are
+    // registered ones.
     for (UINT format : Formats()) {
         EXPECT_TRUE(format == CF_TEXT || format == CF_UNICODETEXT || format == CF_OEMTEXT ||
-                    format == CF_LOCALE)
+                    format == CF_LOCALE || format >= 0xC000)
             << "format " << format;
     }
 }
@@ -206,18 +205,6 @@ TEST_F(Clipboard, PlaceRefusedByHeldClipboardKeepsIt) {
         EXPECT_FALSE(PlaceClipboardText(std::move(buffer)));
     }
     EXPECT_EQ(ReadRawText(), "kept\0"s);
-}
-
-TEST_F(Clipboard, StrippingOfBitmapLeavesEmptyText) {
-    HBITMAP bitmap = CreateBitmap(1, 1, 1, 32, nullptr);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    ASSERT_NE(SetClipboardData(CF_BITMAP, bitmap), nullptr);
-    CloseClipboard();
-    ASSERT_FALSE(ReadRawText());
-    StripClipboardSpaces();
-    EXPECT_EQ(ReadRawText(), "\0"s);
-    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
 }
 
 }  // namespace

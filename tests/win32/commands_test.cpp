@@ -1,6 +1,7 @@
 // The three commands in the real window, with the real clipboard and message boxes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "tests/grid_tables.h"
 #include "tool/column_layout.h"
 #include "tool/main_window.h"
+#include "win32/clipboard_helpers.h"
 #include "win32/window_test_support.h"
 
 using namespace test_support;
@@ -188,9 +190,12 @@ TEST_F(CommandsTest, NoCommandStartsWhileTheBoxIsUp) {
 }
 
 // 32767 groups of 32767 rows over a wide, long table cannot be held: the out-of-memory box,
-// and the window goes on with the raw table as it was.
-TEST_F(CommandsTest, TooLargeAResultEndsInTheOutOfMemoryBox) {
-    Table raw(60, std::vector<std::string>(100, "w"));
+// and the window goes on with both grids and the clipboard as they were.
+TEST_F(CommandsTest, TooLargeAResultEndsInTheOutOfMemoryBoxAndChangesNothing) {
+    WorkedExampleSettings();
+    Click(按钮_数据预处理);
+    const Table result = Read(GridOf(高级表格_中间结果));
+    Table raw(60, std::vector<std::string>(1000, "w"));
     SetRaw(raw);
     SetBox(编辑框_分栏数, L"32767");
     SetBox(编辑框_excel每页打印行数, L"32767");
@@ -200,8 +205,9 @@ TEST_F(CommandsTest, TooLargeAResultEndsInTheOutOfMemoryBox) {
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.text, L"内存不足。");
     EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_EXCLAMATION));
-    EXPECT_EQ(GetClipboardText(), "before");  // the copy never ran
+    EXPECT_EQ(GetClipboardText(), "before");
     EXPECT_EQ(Read(GridOf(高级表格_原始数据)), raw);
+    EXPECT_EQ(Read(GridOf(高级表格_中间结果)), result);
 
     WorkedExampleSettings();
     box = Click(按钮_数据预处理);
@@ -212,12 +218,12 @@ TEST_F(CommandsTest, TooLargeAResultEndsInTheOutOfMemoryBox) {
 TEST_F(CommandsTest, ImportMeasuresRebuildsAndPastes) {
     SetBox(编辑框_列宽, L"40");
     SetClipboardText("t\tu\r\na,b\t\r\nc\td\te\r\n");
-    ClickAt(Handle(按钮_导入数据), {10, 10});
-    PumpMessages(100);
+    const SeenMessageBox box = Click(按钮_导入数据);
+    EXPECT_FALSE(box.shown);  // nothing was replaced
     const Grid& raw = GridOf(高级表格_原始数据);
-    EXPECT_EQ(Read(raw), (Table{{"t", "u"}, {"a,b", ""}, {"c", "d"}}));
+    EXPECT_EQ(Read(raw), (Table{{"t", "u", ""}, {"a,b", "", ""}, {"c", "d", "e"}}));
     EXPECT_EQ(raw.ColumnWidth(0), 40);
-    EXPECT_EQ(raw.ColumnWidth(1), 40);
+    EXPECT_EQ(raw.ColumnWidth(2), 40);
     EXPECT_FALSE(raw.Focus());
 
     // An empty clipboard: one empty cell, shown selected.
@@ -258,6 +264,71 @@ TEST_F(CommandsTest, ImportSetsOnlyAWidthAboveOne) {
         EXPECT_EQ(raw.ColumnWidth(1), kAppendedColumnWidth);
         EXPECT_EQ(raw.ColumnWidth(2), kAppendedColumnWidth);
     }
+}
+
+// The import's refusal, a table over the grid's budget: the out-of-memory box, and the
+// grid keeps the table it had, the user's edits included.
+TEST_F(CommandsTest, RefusedImportChangesNothing) {
+    SetClipboardText("t\tu\r\na\tb\r\n");
+    Click(按钮_导入数据);
+    Grid& raw = GridOf(高级表格_原始数据);
+    raw.SetCellData(1, 1, Grid::kPlainCell, "edited");
+    const Table before = Read(raw);
+    raw.SetCellBudget(8);
+    SetClipboardText("a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\n");
+    SeenMessageBox box = Click(按钮_导入数据);
+    raw.SetCellBudget(Grid::kDefaultCellBudget);
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.text, L"内存不足。");
+    EXPECT_EQ(Read(raw), before);
+    EXPECT_EQ(GetClipboardText(), "a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\n");
+}
+
+// The clipboard held open by another program when the result goes there: the error box, no
+// success box, and the clipboard and the result grid as they were.
+TEST_F(CommandsTest, ExportRefusedByTheClipboardShowsTheErrorAndChangesNothing) {
+    WorkedExampleSettings();
+    Click(按钮_数据预处理);
+    const Table result = Read(GridOf(高级表格_中间结果));
+    SetRaw({{"t", "u"}, {"a", "b"}});
+    SetClipboardText("before");
+    SeenMessageBox box;
+    {
+        clipboard_helpers::ClipboardHeldByAnotherProcess holder;
+        ASSERT_TRUE(holder.Holding());
+        box = Click(按钮_数据预处理);
+    }
+    ASSERT_TRUE(box.shown);
+    EXPECT_NE(box.caption, kCaption);
+    EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_HAND));
+    EXPECT_EQ(GetClipboardText(), "before");
+    EXPECT_EQ(Read(GridOf(高级表格_中间结果)), result);
+}
+
+// A name such as 刘䶮 arrives from a Unicode program as 刘? in the code page: the table is
+// imported as it came, and a warning says how many characters were replaced and where.
+TEST_F(CommandsTest, ImportTellsOfCharactersTheCodePageCannotHold) {
+    const std::wstring table = L"姓名\t备注\r\n刘\u4DAE\t好?\r\n王\tx\U00020000\r\n";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (table.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), table.c_str(), (table.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    const SeenMessageBox box = Click(按钮_导入数据);
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_WARNING));
+    EXPECT_NE(box.text.find(L"2个字符"), std::wstring::npos) << box.text;
+    EXPECT_NE(box.text.find(L"第2行第1列"), std::wstring::npos) << box.text;
+    const Grid& raw = GridOf(高级表格_原始数据);
+    EXPECT_EQ(raw.RowCount(), 3);
+    EXPECT_EQ(raw.GetCellData(1, 0), "\xC1\xF5?");
+    EXPECT_EQ(raw.GetCellData(1, 1), "\xBA\xC3?");
+}
+
+TEST(ClipboardHolder, HoldsClipboardOpen) {
+    clipboard_helpers::HoldClipboardOpenIfAsked();
 }
 
 }  // namespace
