@@ -8,6 +8,7 @@
 // jobs and pr take turns; the medians are compared, so that a moment of load on the machine
 // does not decide the ratio.
 //   varistel_whole_job [RUNS]     (5 by default)
+//   varistel_whole_job --table FILE   writes the table's text, for the program's benchmark
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -143,6 +144,11 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], kOneJob) == 0)
         return RunOneJob();
+    if (argc > 2 && std::strcmp(argv[1], "--table") == 0) {
+        std::ofstream file(argv[2], std::ios::binary);
+        file << bench::TableText(bench::kFullRows, kColumns);
+        return file ? 0 : 1;
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     const int64_t textSize = bench::TableTextSize(bench::kFullRows, kColumns);

@@ -91,6 +91,22 @@ class CellText {
     size_t Size() const noexcept {
         return IsInline() ? bytes_[kInline] & ~kInlineTag : HeapView().size();
     }
+    // Whether a byte of the text lies below limit (at most 0x80). Read in one word for a short
+    // text, as the export asks it of every cell.
+    bool HasByteBelow(unsigned char limit) const noexcept {
+        if (IsInline()) {
+            const unsigned length = bytes_[kInline] & ~kInlineTag;
+            // The bytes past the text, the tag's among them, are made 0xFF: never below.
+            const uint64_t word = Word() | ~((uint64_t{1} << (8 * length)) - 1);
+            constexpr uint64_t kOnes = 0x0101010101010101;
+            return ((word - kOnes * limit) & ~word & (kOnes << 7)) != 0;
+        }
+        for (char byte : HeapView()) {
+            if (static_cast<unsigned char>(byte) < limit)
+                return true;
+        }
+        return false;
+    }
     // Writes the text at out and gives the end of it. Where out has 8 bytes before limit, a
     // short text is stored as one word: the bytes past the text are left for what follows
     // to overwrite.

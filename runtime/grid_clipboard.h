@@ -20,16 +20,13 @@ struct CopyBlock {
 };
 std::optional<CopyBlock> FindCopyBlock(const Grid& grid);
 
-// What a cell writes, as a format counts it: size bytes, of which droppedAtEnd go when the
-// cell is the last thing of the text.
-struct CellBytes {
-    size_t size = 0;
-    size_t droppedAtEnd = 0;
-};
+// A format says how a cell is written: Size, the bytes it writes; Write, the writing; and
+// DroppedAtEnd, how many of its last bytes go when it ends the whole text.
 
 // The grid's own copy: a cell's text as it is, one space for an empty cell.
 struct PlainCells {
-    CellBytes Measure(const CellText& cell) const { return {std::max<size_t>(cell.Size(), 1)}; }
+    size_t Size(const CellText& cell) const { return std::max<size_t>(cell.Size(), 1); }
+    size_t DroppedAtEnd(const CellText&) const { return 0; }
     char* Write(const CellText& cell, char* out, const char* limit) const {
         if (cell.Empty()) {
             *out++ = ' ';
@@ -87,15 +84,14 @@ size_t WriteCopyText(const Grid& grid, const CopyBlock& block, const Format& for
     struct Counter {
         const Format* format;
         size_t size = 0;
-        size_t droppedAtEnd = 0;
+        const CellText* last = nullptr;  // the cell the text ends with, if it ends with one
         void PutCell(const CellText& cell) {
-            const CellBytes bytes = format->Measure(cell);
-            size += bytes.size;
-            droppedAtEnd = bytes.droppedAtEnd;
+            size += format->Size(cell);
+            last = &cell;
         }
         void PutByte(char) {
             ++size;
-            droppedAtEnd = 0;
+            last = nullptr;
         }
     };
     struct Writer {
@@ -106,7 +102,7 @@ size_t WriteCopyText(const Grid& grid, const CopyBlock& block, const Format& for
         void PutByte(char byte) { *out++ = byte; }
     };
     const Counter counted = WalkCopyBlock(grid, block, Counter{&format});
-    const size_t size = counted.size - counted.droppedAtEnd;
+    const size_t size = counted.size - (counted.last ? format.DroppedAtEnd(*counted.last) : 0);
     // The bytes dropped at the end are written all the same, into the room of the NUL that
     // the clipboard memory keeps after the text.
     char* out = make(size);

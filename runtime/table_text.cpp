@@ -8,8 +8,10 @@ namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 
-bool EndsField(char byte) {
-    return byte == '\t' || byte == '\r' || byte == '\n';
+// How many bytes ByteMatches marked: their bits summed by a multiplication, as a popcount
+// instruction is not there on every processor the program is built for.
+int CountMarked(uint64_t marks) {
+    return static_cast<int>(((marks >> 7) * 0x0101010101010101) >> 56);
 }
 
 int32_t SaturatingIncrement(int32_t count) {
@@ -17,23 +19,6 @@ int32_t SaturatingIncrement(int32_t count) {
 }
 
 }  // namespace
-
-// Cells are short, so the bytes are read eight at a time rather than with a call per field.
-size_t TableTextReader::OrdinaryEnd(size_t from) const {
-    const char* const begin = text_.data();
-    const char* p = begin + from;
-    const char* const end = begin + text_.size();
-    for (; end - p >= 8; p += 8) {
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if (uint64_t hits =
-                ByteMatches(word, '\t') | ByteMatches(word, '\r') | ByteMatches(word, '\n'))
-            return static_cast<size_t>(p - begin) + std::countr_zero(hits) / 8;
-    }
-    while (p < end && !EndsField(*p))
-        ++p;
-    return static_cast<size_t>(p - begin);
-}
 
 // The searches go forward only: a search from inside the stretch the last one crossed finds
 // what that one found, so every byte is looked at a bounded number of times.
@@ -70,37 +55,9 @@ size_t TableTextReader::QuotedEnd(size_t open) {
     const size_t close = (stop - open - 1) % 2 == 1 ? stop - 1 : FirstOddRunEnd(stop);
     if (close == kNone)
         return kNone;
-    if (close + 1 < text_.size() && !EndsField(text_[close + 1]))
+    if (close + 1 < text_.size() && !EndsTableField(text_[close + 1]))
         return kNone;
     return close;
-}
-
-TableField TableTextReader::Next() {
-    TableField field;
-    size_t end;
-    size_t close = pos_ < text_.size() && text_[pos_] == '"' ? QuotedEnd(pos_) : kNone;
-    if (close != kNone) {
-        field.text = text_.substr(pos_ + 1, close - pos_ - 1);
-        field.quoted = true;
-        end = close + 1;
-    } else {
-        end = OrdinaryEnd(pos_);
-        field.text = text_.substr(pos_, end - pos_);
-    }
-    if (end >= text_.size()) {
-        field.lastInLine = true;
-        pos_ = text_.size();
-    } else if (text_[end] == '\t') {
-        pos_ = end + 1;
-        // A TAB that ends the text opens no further field.
-        field.lastInLine = pos_ == text_.size();
-    } else {
-        field.lastInLine = true;
-        pos_ = end + 1;
-        if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
-            ++pos_;
-    }
-    return field;
 }
 
 std::string_view ResolveQuotes(const TableField& field, std::string& scratch) {
@@ -115,17 +72,77 @@ std::string_view ResolveQuotes(const TableField& field, std::string& scratch) {
     return scratch;
 }
 
+// Ordinary fields are only counted: their TABs eight at a time. Only a quote right after a
+// separator, where a quoted field may open, goes to Next().
+int64_t TableTextReader::SkipLine() {
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    auto endLine = [&](const char* lineEnd) {
+        pos_ = static_cast<size_t>(lineEnd - begin) + 1;
+        if (*lineEnd == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
+            ++pos_;
+    };
+    int64_t fields = 1;
+    for (;;) {
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+            if (Next().lastInLine)
+                return fields;
+            ++fields;
+            continue;
+        }
+        // From here to a line end, the text's end or a quote after a TAB.
+        const char* p = begin + pos_;
+        const char* quote = nullptr;
+        while (!quote && end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const uint64_t ends = ByteMatches(word, '\r') | ByteMatches(word, '\n');
+            uint64_t tabs = ByteMatches(word, '\t');
+            if (ends)
+                tabs &= (ends & -ends) - 1;
+            if (const uint64_t opens = (tabs << 8) & ByteMatches(word, '"')) {
+                const int at = std::countr_zero(opens) / 8;
+                fields += CountMarked(tabs & ((uint64_t{1} << (8 * at)) - 1));
+                quote = p + at;
+                break;
+            }
+            fields += CountMarked(tabs);
+            if (ends) {
+                endLine(p + std::countr_zero(ends) / 8);
+                return fields;
+            }
+            if ((tabs >> 63) && end - p > 8 && p[8] == '"')
+                quote = p + 8;
+            p += 8;
+        }
+        for (; !quote && p < end; ++p) {
+            if (*p == '\r' || *p == '\n') {
+                endLine(p);
+                return fields;
+            }
+            if (*p == '\t') {
+                ++fields;
+                if (end - p > 1 && p[1] == '"')
+                    quote = p + 1;
+            }
+        }
+        if (!quote) {
+            pos_ = text_.size();
+            // A TAB that ends the text opens no further field.
+            return text_.back() == '\t' ? fields - 1 : fields;
+        }
+        pos_ = static_cast<size_t>(quote - begin);
+    }
+}
+
 TableSize MeasureClipboardTable(std::string_view text) {
     TableSize shape;
     TableTextReader reader(text);
     while (!reader.AtEnd()) {
-        int32_t fields = 0;
-        for (bool lineEnded = false; !lineEnded;) {
-            lineEnded = reader.Next().lastInLine;
-            fields = SaturatingIncrement(fields);
-        }
+        const int64_t fields = reader.SkipLine();
         shape.rows = SaturatingIncrement(shape.rows);
-        shape.columns = std::max(shape.columns, fields);
+        shape.columns = static_cast<int32_t>(
+            std::clamp<int64_t>(fields, shape.columns, std::numeric_limits<int32_t>::max()));
     }
     return shape;
 }

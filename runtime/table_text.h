@@ -4,6 +4,7 @@
 // they always agree on its rows and columns.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,9 @@ class TableTextReader {
     bool AtEnd() const { return pos_ >= text_.size(); }
     // The next field; only while !AtEnd() or the line read so far has not ended.
     TableField Next();
+    // Reads the rest of the line from a field's start, as many Next() calls would, and gives
+    // the number of fields read: the measuring's way through a text, a word at a time.
+    int64_t SkipLine();
 
   private:
     size_t OrdinaryEnd(size_t from) const;
@@ -51,6 +55,66 @@ class TableTextReader {
     size_t foundRunStart_ = 0;
     size_t foundRunEnd_ = 0;
 };
+
+inline bool EndsTableField(char byte) {
+    return byte == '\t' || byte == '\r' || byte == '\n';
+}
+
+// Cells are short, so the bytes are read eight at a time rather than with a call per field:
+// TAB, LF and CR are the only bytes below 0x0E that text often holds, so the first such byte
+// of a word is where to look. Inline, as the paste and the measuring call it for every field.
+inline size_t TableTextReader::OrdinaryEnd(size_t from) const {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    const char* const begin = text_.data();
+    const char* p = begin + from;
+    const char* const end = begin + text_.size();
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const uint64_t low = (word - kOnes * 0x0E) & ~word & (kOnes << 7);
+        if (low == 0) {
+            p += 8;
+            continue;
+        }
+        const int at = std::countr_zero(low) & ~7;
+        p += at / 8;
+        if (EndsTableField(static_cast<char>(word >> at)))
+            return static_cast<size_t>(p - begin);
+        ++p;
+    }
+    while (p < end && !EndsTableField(*p))
+        ++p;
+    return static_cast<size_t>(p - begin);
+}
+
+inline TableField TableTextReader::Next() {
+    TableField field;
+    size_t end;
+    const size_t close =
+        pos_ < text_.size() && text_[pos_] == '"' ? QuotedEnd(pos_) : std::string_view::npos;
+    if (close != std::string_view::npos) {
+        field.text = text_.substr(pos_ + 1, close - pos_ - 1);
+        field.quoted = true;
+        end = close + 1;
+    } else {
+        end = OrdinaryEnd(pos_);
+        field.text = text_.substr(pos_, end - pos_);
+    }
+    if (end >= text_.size()) {
+        field.lastInLine = true;
+        pos_ = text_.size();
+    } else if (text_[end] == '\t') {
+        pos_ = end + 1;
+        // A TAB that ends the text opens no further field.
+        field.lastInLine = pos_ == text_.size();
+    } else {
+        field.lastInLine = true;
+        pos_ = end + 1;
+        if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
+            ++pos_;
+    }
+    return field;
+}
 
 // A quoted field's text with each doubled quote made one; other fields as they are. Uses
 // scratch only where quotes must be undoubled.

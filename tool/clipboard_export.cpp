@@ -9,14 +9,6 @@ namespace {
 // written as it is.
 constexpr unsigned char kFirstPlainByte = '"' + 1;
 
-bool MayNeedCare(std::string_view text) {
-    for (char byte : text) {
-        if (static_cast<unsigned char>(byte) < kFirstPlainByte)
-            return true;
-    }
-    return false;
-}
-
 size_t LoneLeadAtEnd(std::string_view text) {
     return !text.empty() && IsLeadByte(static_cast<unsigned char>(text.back())) &&
                    !IsTrailByteAt(text, text.size() - 1)
@@ -34,21 +26,27 @@ std::string_view ExportCells::Stripped(std::string_view text) const {
     return scratch_;
 }
 
-CellBytes ExportCells::Measure(const CellText& cell) const {
+size_t ExportCells::Size(const CellText& cell) const {
+    if (!cell.HasByteBelow(kFirstPlainByte))
+        return cell.Size();
+    const std::string_view stripped = Stripped(cell.View());
+    return NeedsQuotes(stripped) ? QuotedSize(stripped) : stripped.size();
+}
+
+size_t ExportCells::DroppedAtEnd(const CellText& cell) const {
     std::string_view text = cell.View();
-    if (MayNeedCare(text)) {
+    if (cell.HasByteBelow(kFirstPlainByte)) {
         text = Stripped(text);
         if (NeedsQuotes(text))
-            return {QuotedSize(text), 0};
+            return 0;
     }
-    return {text.size(), LoneLeadAtEnd(text)};
+    return LoneLeadAtEnd(text);
 }
 
 char* ExportCells::Write(const CellText& cell, char* out, const char* limit) const {
-    const std::string_view text = cell.View();
-    if (!MayNeedCare(text))
+    if (!cell.HasByteBelow(kFirstPlainByte))
         return cell.CopyTo(out, limit);
-    const std::string_view stripped = Stripped(text);
+    const std::string_view stripped = Stripped(cell.View());
     if (NeedsQuotes(stripped))
         return WriteQuoted(stripped, out);
     if (!stripped.empty())

@@ -13,7 +13,8 @@
 // the very end of the text is dropped.
 class ExportCells {
   public:
-    CellBytes Measure(const CellText& cell) const;
+    size_t Size(const CellText& cell) const;
+    size_t DroppedAtEnd(const CellText& cell) const;
     char* Write(const CellText& cell, char* out, const char* limit) const;
 
   private:

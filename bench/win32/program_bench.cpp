@@ -68,23 +68,46 @@ double TimeToMessageBox(ControlId button) {
     return std::chrono::duration<double>(gBoxSeen - up).count();
 }
 
+// The table as a spreadsheet leaves it: placed on the clipboard by another process, so that
+// the import reads it across the process boundary as it does from a spreadsheet.
+bool PlaceTableFromAnotherProcess() {
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(program) + L"\" --place";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code == 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--place")
+        return SetClipboardText(bench::TableText(bench::kFullRows, kColumns)) ? 0 : 1;
     InitializeRuntime(ToolWindowDefinitions());
     if (!TryLoadWindow(MainWindow))
         return 1;
     SetForegroundWindow(MainWindowHandle());
     PumpMessages(300);
 
-    const std::string text = bench::TableText(bench::kFullRows, kColumns);
+    const double textSize = static_cast<double>(bench::TableTextSize(bench::kFullRows, kColumns));
     std::printf("table: %d x %d, %.1f MB of clipboard text\n", bench::kFullRows, kColumns,
-                text.size() / 1e6);
+                textSize / 1e6);
 
     // The program: one click each, as the user gives them. The window's settings stand but
     // for the break column: the table's first column is the one whose value runs in blocks.
     SetWindowTextW(ControlHandle(MainWindow, 编辑框_第N页变化则分页), L"1");
-    SetClipboardText(text);
+    if (!PlaceTableFromAnotherProcess())
+        return 1;
     Grid& raw = GridOf(高级表格_原始数据);
     Clock::time_point up = Click(按钮_导入数据);
     PumpUntil([&] { return raw.RowCount() == bench::kFullRows; }, 120000);
@@ -93,10 +116,11 @@ int main() {
     double preprocessClick = TimeToMessageBox(按钮_数据预处理);
     const double peak = PeakMegabytes();
 
-    // The same steps one by one, with the same clipboard.
+    // The same steps one by one, with the table placed again.
     Grid coreRaw(GridDesign{.columnWidth = 50});
     Grid coreResult(GridDesign{.columnWidth = 30});
-    SetClipboardText(text);
+    if (!PlaceTableFromAnotherProcess())
+        return 1;
     Clock::time_point start = Clock::now();
     double read = 0, measure = 0, import = 0;
     {
@@ -120,12 +144,13 @@ int main() {
     std::printf(
         "program: import click %.3f s, preprocess click to message box %.3f s, "
         "peak working set %.0f MB (%.2f x the text)\n",
-        importClick, preprocessClick, peak, peak * (1 << 20) / static_cast<double>(text.size()));
+        importClick, preprocessClick, peak, peak * (1 << 20) / textSize);
     std::printf(
         "steps: clipboard read %.3f s, measure %.3f s, import job %.3f s (with its "
         "measure); layout %.3f s, export %.3f s\n",
         read, measure, import, layout, exported);
-    std::printf("RESULT %.6f %.6f %.1f\n", importClick, preprocessClick, peak);
+    std::printf("RESULT %.6f %.6f %.3f\n", importClick, preprocessClick,
+                peak * (1 << 20) / textSize);
     UnloadWindow(MainWindow);
     return 0;
 }
