@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -15,6 +16,7 @@
 
 #include "export_example.h"
 #include "runtime/grid_clipboard.h"
+#include "runtime/win32/clipboard_check.h"
 #include "runtime/win32/clipboard_data_object.h"
 #include "runtime/win32/text_encoding.h"
 #include "tool/clipboard_export.h"
@@ -91,6 +93,43 @@ TEST_F(Clipboard, OfferedTextRoundTripsThroughOleClipboard) {
     // What OLE does when the program ends: the text stays on the clipboard without us.
     ASSERT_EQ(OleFlushClipboard(), S_OK);
     EXPECT_EQ(GetClipboardText(), text);
+}
+
+constexpr const char* kOffererVariable = "VARISTEL_OFFER_AND_END";
+
+// The child of the next test: offers the text it is given, as the grid's copy does, and
+// ends as the program does.
+TEST(ClipboardOfferer, OffersAndEnds) {
+    const char* text = std::getenv(kOffererVariable);
+    if (!text)
+        GTEST_SKIP() << "only the child of the exit test runs this";
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    OfferClipboardText(text);
+    FlushClipboardAtExit();
+    OleUninitialize();
+}
+
+TEST_F(Clipboard, OfferedTextOutlivesTheProgramThatOfferedIt) {
+    PutRawText("before\0"sv);
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring command =
+        L"\"" + std::wstring(program) + L"\" --gtest_filter=ClipboardOfferer.OffersAndEnds";
+    SetEnvironmentVariableA(kOffererVariable, "x y\t\xB5\xD8");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    const bool started = CreateProcessW(program, command.data(), nullptr, nullptr, FALSE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &child);
+    SetEnvironmentVariableA(kOffererVariable, nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_EQ(WaitForSingleObject(child.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(child.hProcess, &code);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(ReadRawText(), "x y\t\xB5\xD8\0"s);
 }
 
 TEST_F(Clipboard, OfferRefusedByHeldClipboardThrowsSystemText) {
