@@ -1,5 +1,9 @@
 // The program's start and end: loading a window, the end by closing it, and the fatal error
 // report, the last two in child processes whose boxes and exit codes are read from here.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <objbase.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -190,6 +194,11 @@ TEST(Child, DISABLED_UncreatableControl) {
 TEST(Child, DISABLED_UnusableDefinitions) {
     RunChild(kDuplicateIds, 7);
 }
+// The thread already set up for another threading model: OLE cannot start on it.
+TEST(Child, DISABLED_OleUnavailable) {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    RunChild(kOneLabel, 7);
+}
 
 TEST(Child, DISABLED_ToolWindow) {
     InitializeRuntime(ToolWindowDefinitions());
@@ -230,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FatalCase{L"DISABLED_UncreatableControl",
                               L"运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n"},
                     FatalCase{L"DISABLED_UnusableDefinitions",
-                              L"运行时出错!\r\n\r\n错误信息：载入窗口模板数据段出错!\r\n"}));
+                              L"运行时出错!\r\n\r\n错误信息：载入窗口模板数据段出错!\r\n"},
+                    FatalCase{L"DISABLED_OleUnavailable",
+                              L"运行时出错!\r\n\r\n错误信息：OLE初始化失败\r\n"}));
 
 TEST(FatalErrorText, CodeLineOnlyForANonZeroCodeMessageLineOnlyForAMessage) {
     EXPECT_EQ(FatalErrorText("载入启动窗口失败", 0),
