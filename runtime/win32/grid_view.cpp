@@ -12,7 +12,7 @@
 
 #include "runtime/grid_clipboard.h"
 #include "runtime/win32/error_box.h"
-#include "runtime/win32/grid_view_axis.h"
+#include "runtime/grid_axis.h"
 #include "runtime/win32/text_encoding.h"
 
 namespace {
