@@ -22,8 +22,9 @@ inline void Load(Grid& grid, const Table& table) {
     test_support::FillGrid(
         grid, rows, columns, [&](int32_t row, int32_t column) -> std::string_view {
             const std::vector<std::string>& line = table[static_cast<size_t>(row)];
-            return static_cast<size_t>(column) < line.size() ? line[static_cast<size_t>(column)]
-                                                             : "";
+            if (static_cast<size_t>(column) >= line.size())
+                return {};
+            return line[static_cast<size_t>(column)];
         });
 }
 
