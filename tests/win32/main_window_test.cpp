@@ -352,29 +352,42 @@ const std::vector<ControlId> kTabOrder = {
     按钮_导入数据,         按钮_数据再处理,
 };
 
-TEST_F(MainWindowTest, TabFollowsTheTabOrderAndWrapsAround) {
-    // The grids keep Tab for themselves: start from the first control after them.
-    Focus(kTabOrder[2]);
-    for (size_t i = 3; i <= kTabOrder.size(); ++i) {
-        PressKey(VK_TAB);
-        EXPECT_EQ(FocusedControl(), kTabOrder[i % kTabOrder.size()]) << "Tab number " << i - 2;
+struct TabCase {
+    const char* name;
+    size_t start;  // in kTabOrder
+    bool backwards;
+    size_t presses;
+};
+
+class TabOrderTest : public MainWindowTest, public testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabOrderTest, FocusFollowsTheTabOrderAndWrapsAround) {
+    const TabCase& c = GetParam();
+    const size_t n = kTabOrder.size();
+    Focus(kTabOrder[c.start]);
+    for (size_t step = 1; step <= c.presses; ++step) {
+        if (c.backwards)
+            PressKey(VK_TAB, {VK_SHIFT});
+        else
+            PressKey(VK_TAB);
+        size_t expected = c.backwards ? (c.start + n - step % n) % n : (c.start + step) % n;
+        EXPECT_EQ(FocusedControl(), kTabOrder[expected]) << "press number " << step;
     }
 }
+
+// The grids keep Tab for themselves: forwards starts from the first control after them;
+// Shift+Tab goes backwards from a grid too.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TabOrderTest,
+    testing::Values(TabCase{"tab", 2, false, kTabOrder.size() - 2},
+                    TabCase{"shift_tab_from_a_grid", 0, true, kTabOrder.size()}),
+    [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, TabInAGridStaysInTheGrid) {
     for (ControlId grid : {高级表格_原始数据, 高级表格_中间结果}) {
         Focus(grid);
         PressKey(VK_TAB);
         EXPECT_EQ(FocusedControl(), grid);
-    }
-}
-
-TEST_F(MainWindowTest, ShiftTabGoesBackwardsFromAGridToo) {
-    Focus(高级表格_原始数据);
-    for (size_t step = 1; step <= kTabOrder.size(); ++step) {
-        PressKey(VK_TAB, {VK_SHIFT});
-        size_t expected = (kTabOrder.size() - step) % kTabOrder.size();
-        EXPECT_EQ(FocusedControl(), kTabOrder[expected]) << "Shift+Tab number " << step;
     }
 }
 
