@@ -2,61 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
-
-// ---- CellText --------------------------------------------------------------------------
-
-static_assert(sizeof(void*) == 8, "cells hold a 64-bit pointer");
-
-void CellText::Clear() noexcept {
-    std::memset(bytes_, 0, sizeof bytes_);
-}
-
-void CellText::Release() noexcept {
-    if (!IsInline())
-        delete[] HeapBlock();
-}
-
-CellText::CellText(CellText&& other) noexcept {
-    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-    other.Clear();
-}
-
-CellText& CellText::operator=(CellText&& other) noexcept {
-    if (this != &other) {
-        Release();
-        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-        other.Clear();
-    }
-    return *this;
-}
-
-void CellText::AssignSlow(std::string_view text) {
-    uint64_t fresh = 0;
-    if (text.size() <= kInline) {
-        fresh = PackShort(text);
-    } else {
-        if (text.size() > std::numeric_limits<uint32_t>::max())
-            throw std::bad_alloc();
-        auto length = static_cast<uint32_t>(text.size());
-        char* block = new char[sizeof length + text.size()];
-        // The last byte tells a pointer from inline bytes, so it must be 0 in the pointer.
-        if (reinterpret_cast<uintptr_t>(block) >> 56 != 0) {
-            delete[] block;
-            throw std::bad_alloc();
-        }
-        std::memcpy(block, &length, sizeof length);
-        std::memcpy(block + sizeof length, text.data(), text.size());
-        fresh = reinterpret_cast<uintptr_t>(block);
-    }
-    Release();
-    std::memcpy(bytes_, &fresh, sizeof bytes_);
-}
-
-// ---- Grid ------------------------------------------------------------------------------
 
 Grid::Grid(GridDesign design) : design_(design) {
     InsertRows(1);
@@ -85,13 +33,30 @@ void Grid::CheckBudget(int64_t rows, int64_t columns) const {
 }
 
 void Grid::EnsureRowCapacity(int64_t rows) {
-    size_t chunkRows = size_t{1} << chunkRowsLog2_;
+    if (rows <= rowCapacity_)
+        return;
+    const size_t chunkRows = size_t{1} << chunkRowsLog2_;
+    const size_t columns = static_cast<uint32_t>(columns_);
+    // Below one chunk the grid holds its rows in one block that doubles as it fills, so a
+    // small grid costs what it holds; the copies add up to less than one chunk.
+    if (chunks_.size() <= 1 && static_cast<size_t>(rowCapacity_) < chunkRows) {
+        size_t firstRows = std::min(chunkRows, std::bit_ceil(static_cast<size_t>(rows)));
+        auto first = std::make_unique<CellText[]>(firstRows * columns);
+        if (!chunks_.empty()) {
+            CellText* old = chunks_[0].get();
+            std::move(old, old + static_cast<size_t>(rowCapacity_) * columns, first.get());
+            chunks_[0] = std::move(first);
+        } else {
+            chunks_.push_back(std::move(first));
+        }
+        rowCapacity_ = static_cast<int64_t>(firstRows);
+    }
     size_t needed = (static_cast<size_t>(rows) + chunkRows - 1) >> chunkRowsLog2_;
     if (needed > chunks_.size())
         chunks_.reserve(std::max(needed, chunks_.size() * 2));
     while (chunks_.size() < needed) {
-        chunks_.push_back(
-            std::make_unique<CellText[]>(chunkRows * static_cast<uint32_t>(columns_)));
+        chunks_.push_back(std::make_unique<CellText[]>(chunkRows * columns));
+        rowCapacity_ += static_cast<int64_t>(chunkRows);
     }
 }
 
@@ -151,11 +116,13 @@ void Grid::Reshape(int32_t newColumns, SourceOf sourceOf) {
     int newLog2 = ChunkRowsLog2(newColumns);
     size_t chunkRows = size_t{1} << newLog2;
     size_t chunkCount = (static_cast<size_t>(rows_) + chunkRows - 1) >> newLog2;
+    // A grid of one chunk gets a first block of its own size, as EnsureRowCapacity grows it.
+    size_t firstRows = std::min(chunkRows, std::bit_ceil(static_cast<size_t>(rows_)));
     std::vector<std::unique_ptr<CellText[]>> fresh;
     fresh.reserve(chunkCount);
     for (size_t i = 0; i < chunkCount; ++i) {
-        fresh.push_back(
-            std::make_unique<CellText[]>(chunkRows * static_cast<uint32_t>(newColumns)));
+        fresh.push_back(std::make_unique<CellText[]>((i == 0 ? firstRows : chunkRows) *
+                                                     static_cast<uint32_t>(newColumns)));
     }
     for (int64_t row = 0; row < rows_; ++row) {
         CellText* target = &fresh[static_cast<size_t>(row >> newLog2)]
@@ -169,6 +136,8 @@ void Grid::Reshape(int32_t newColumns, SourceOf sourceOf) {
     chunks_ = std::move(fresh);
     chunkRowsLog2_ = newLog2;
     columns_ = newColumns;
+    rowCapacity_ =
+        chunkCount == 0 ? 0 : static_cast<int64_t>(firstRows + (chunkCount - 1) * chunkRows);
 }
 
 void Grid::InsertRows(int64_t count) {
@@ -241,6 +210,7 @@ void Grid::DeleteRows(int32_t first, int32_t count) {
     size_t chunkRows = size_t{1} << chunkRowsLog2_;
     size_t keptChunks = (static_cast<size_t>(newRows) + chunkRows - 1) >> chunkRowsLog2_;
     chunks_.resize(keptChunks);
+    rowCapacity_ = std::min(rowCapacity_, static_cast<int64_t>(keptChunks * chunkRows));
     int64_t keptEnd = std::min<int64_t>(rows_, static_cast<int64_t>(keptChunks * chunkRows));
     for (int64_t row = newRows; row < keptEnd; ++row) {
         for (int32_t column = 0; column < columns_; ++column)

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runtime/grid.h"
+#include "tests/support/grid_fill.h"
 
 namespace export_example {
 
@@ -16,15 +17,10 @@ namespace export_example {
 
 // Every cell selected, as the export leaves it.
 inline void Fill(Grid& grid) {
-    grid.InsertRows(3 - grid.RowCount());
-    grid.InsertColumns(5 - grid.ColumnCount());
     const char* cells[3][5] = {
         {DIQU, BEIZHU, "", DIQU, BEIZHU}, {BEIQU, "A 1", "", DONGQU, "x"}, {NANQU, "", "", "", ""}};
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 5; ++column) {
-            grid.SetCellData(row, column, Grid::kPlainCell, cells[row][column]);
-        }
-    }
+    test_support::FillGrid(grid, 3, 5,
+                           [&](int32_t row, int32_t column) { return cells[row][column]; });
     grid.SelectRange(0, 0, 2, 4);
 }
 

@@ -2,25 +2,30 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/grid.h"
+#include "tests/support/grid_fill.h"
 #include "tool/column_layout.h"
 
 namespace grid_tables {
 
 using Table = std::vector<std::vector<std::string>>;
 
-// The grid rebuilt to the table's size (the width of its first row) and filled with it.
+// The grid rebuilt to the table's size (the width of its first row) and filled with it; the
+// missing cells of a shorter row stay empty.
 inline void Load(Grid& grid, const Table& table) {
-    RebuildGrid(grid, static_cast<int32_t>(table.size()), static_cast<int32_t>(table[0].size()), 0,
-                false);
-    for (size_t r = 0; r < table.size(); ++r) {
-        for (size_t c = 0; c < table[r].size(); ++c) {
-            grid.SetCellData(static_cast<int32_t>(r), static_cast<int32_t>(c), Grid::kPlainCell,
-                             table[r][c]);
-        }
-    }
+    const auto rows = static_cast<int32_t>(table.size());
+    const auto columns = static_cast<int32_t>(table[0].size());
+    RebuildGrid(grid, rows, columns, 0, false);
+    test_support::FillGrid(
+        grid, rows, columns, [&](int32_t row, int32_t column) -> std::string_view {
+            const std::vector<std::string>& line = table[static_cast<size_t>(row)];
+            if (static_cast<size_t>(column) >= line.size())
+                return {};
+            return line[static_cast<size_t>(column)];
+        });
 }
 
 inline Table Read(const Grid& grid) {

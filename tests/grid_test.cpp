@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/grid_fill.h"
+
 namespace {
 
 // Records what a view would hear.
@@ -18,14 +20,10 @@ struct RecordingObserver : GridObserver {
     void FocusChanged(CellPosition focus) override { focusEvents.push_back(focus); }
 };
 
+using test_support::PositionText;
+
 void Fill(Grid& grid, int rows, int columns) {
-    grid.InsertRows(rows - grid.RowCount());
-    grid.InsertColumns(columns - grid.ColumnCount());
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            grid.SetCellData(r, c, Grid::kPlainCell, std::to_string(r) + "," + std::to_string(c));
-        }
-    }
+    test_support::FillGrid(grid, rows, columns, PositionText);
 }
 
 int SelectedCount(const Grid& grid) {
@@ -37,98 +35,44 @@ int SelectedCount(const Grid& grid) {
     return count;
 }
 
-TEST(CellText, HoldsShortAndLongTexts) {
-    for (std::string text :
-         {std::string(), std::string("a"), std::string(7, 'x'), std::string(8, 'y'),
-          std::string(15, 'w'), std::string("a\0b", 3), std::string(100000, 'z')}) {
-        CellText cell(text);
-        EXPECT_EQ(cell.View(), text);
-        CellText copy = cell;
-        CellText moved = std::move(cell);
-        EXPECT_EQ(copy.View(), text);
-        EXPECT_EQ(moved.View(), text);
-        EXPECT_EQ(cell.View(), "");
-        copy.Assign("short");
-        EXPECT_EQ(copy.View(), "short");
-        moved = copy;
-        EXPECT_EQ(moved.View(), "short");
-    }
-}
-
-TEST(CellText, CopyAssignmentBetweenShortAndLongTexts) {
-    const std::string texts[] = {"", "short", std::string(40, 'L')};
-    for (const std::string& from : texts) {
-        for (const std::string& to : texts) {
-            CellText source(from);
-            CellText target(to);
-            target = source;
-            EXPECT_EQ(target.View(), from);
-            EXPECT_EQ(source.View(), from);
-        }
-    }
-}
-
-// Every short length packs its own bytes, over a short, a long and an empty text alike; a
-// long text given up is freed (the sanitizer build checks for leaks).
-TEST(CellText, AssignsEveryLengthOverEveryKindOfText) {
-    const std::string bytes =
-        "\xB1\xB1\xC7\xF8"
-        "0123456789";
-    const std::string before[] = {"", "abc", std::string(40, 'L')};
-    for (size_t length = 0; length <= 10; ++length) {
-        const std::string text = bytes.substr(0, length);
-        for (const std::string& old : before) {
-            CellText cell(old);
-            cell.Assign(text);
-            EXPECT_EQ(cell.View(), text) << length << " over " << old.size();
-        }
-    }
-}
-
-// With room the copy may write past the text, never past the limit, and gives the text's
-// end either way.
-TEST(CellText, CopyToWritesTheTextAndGivesItsEnd) {
-    for (const std::string& text : {std::string(), std::string("ab"), std::string(7, 'x'),
-                                    std::string(8, 'y'), std::string(30, 'z')}) {
-        CellText cell(text);
-        for (size_t room : {text.size(), text.size() + 8}) {
-            std::string out(room + 1, '#');
-            char* end = cell.CopyTo(out.data(), out.data() + room);
-            ASSERT_EQ(end - out.data(), static_cast<ptrdiff_t>(text.size()));
-            EXPECT_EQ(out.substr(0, text.size()), text);
-            EXPECT_EQ(out[room], '#') << "written past the limit";
-        }
-    }
-}
-
+// A run of cells copied from a 2 x 3 grid into a 2 x 4 one, or nothing when it leaves either.
 TEST(Grid, CopiesARunOfCellsOrNothing) {
-    Grid source;
-    Fill(source, 2, 3);
-    Grid target;
-    Fill(target, 2, 4);
-    EXPECT_TRUE(target.CopyCellsFrom(1, 1, source, 0, 0, 3));
-    EXPECT_EQ(target.GetCellData(1, 0), "1,0");
-    EXPECT_EQ(target.GetCellData(1, 1), "0,0");
-    EXPECT_EQ(target.GetCellData(1, 3), "0,2");
-    EXPECT_TRUE(target.CopyCellsFrom(0, 0, source, 0, 0, 0));
-    // A run that leaves either grid changes nothing.
-    EXPECT_FALSE(target.CopyCellsFrom(0, 2, source, 0, 0, 3));
-    EXPECT_FALSE(target.CopyCellsFrom(0, 0, source, 1, 1, 3));
-    EXPECT_FALSE(target.CopyCellsFrom(0, 0, source, 2, 0, 1));
-    for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(target.GetCellData(0, c), "0," + std::to_string(c));
-}
-
-TEST(Grid, CopiesACellFromAnotherGrid) {
-    Grid source;
-    Fill(source, 2, 2);
-    Grid target;
-    Fill(target, 2, 2);
-    EXPECT_TRUE(target.CopyCellsFrom(0, 1, source, 1, 0, 1));
-    EXPECT_EQ(target.GetCellData(0, 1), "1,0");
-    EXPECT_FALSE(target.CopyCellsFrom(2, 0, source, 0, 0, 1));
-    EXPECT_FALSE(target.CopyCellsFrom(0, 0, source, 0, 2, 1));
-    EXPECT_EQ(target.GetCellData(0, 0), "0,0");
+    struct Case {
+        const char* name;
+        int32_t row, column;
+        int64_t sourceRow, sourceColumn;
+        int32_t count;
+        bool copied;
+        std::vector<std::string> rowAfter;  // the target's row, when the copy changed it
+    } cases[] = {
+        {"run of three", 1, 1, 0, 0, 3, true, {"1,0", "0,0", "0,1", "0,2"}},
+        {"one cell", 0, 1, 1, 0, 1, true, {"0,0", "1,0", "0,2", "0,3"}},
+        {"no cell", 0, 0, 0, 0, 0, true, {}},
+        {"past the target's last column", 0, 2, 0, 0, 3, false, {}},
+        {"past the source's last column", 0, 0, 1, 1, 3, false, {}},
+        {"source row outside", 0, 0, 2, 0, 1, false, {}},
+        {"source column outside", 0, 0, 0, 3, 1, false, {}},
+        {"target row outside", 2, 0, 0, 0, 1, false, {}},
+    };
+    for (const Case& c : cases) {
+        Grid source;
+        Fill(source, 2, 3);
+        Grid target;
+        Fill(target, 2, 4);
+        EXPECT_EQ(
+            target.CopyCellsFrom(c.row, c.column, source, c.sourceRow, c.sourceColumn, c.count),
+            c.copied)
+            << c.name;
+        for (int32_t r = 0; r < 2; ++r) {
+            for (int32_t col = 0; col < 4; ++col) {
+                std::string expected = r == c.row && !c.rowAfter.empty()
+                                           ? c.rowAfter[static_cast<size_t>(col)]
+                                           : PositionText(r, col);
+                EXPECT_EQ(target.GetCellData(r, col), expected)
+                    << c.name << " at " << r << "," << col;
+            }
+        }
+    }
 }
 
 TEST(Grid, StartsAsOneEmptyDesignCell) {
@@ -387,6 +331,47 @@ TEST(Grid, RowsSpanManyChunks) {
     grid.InsertRows(6);
     EXPECT_EQ(grid.GetCellData(9, 3), "");  // cells freed by a deletion come back empty
     EXPECT_EQ(grid.GetCellData(10, 3), "");
+}
+
+// Below a chunk the cells live in one block that is replaced as it grows: every growth, by
+// one row or many, past a chunk or after a deletion, keeps the texts and adds empty cells.
+TEST(Grid, KeepsItsCellsAsItGrowsAndShrinks) {
+    // With 3 columns a chunk holds 65536 / 4 rows.
+    constexpr int32_t kChunkRows = 16384;
+    struct Case {
+        const char* name;
+        int32_t columns;
+        std::vector<int32_t> rowCounts;  // the grid's rows after each step
+    } cases[] = {
+        {"one row at a time", 3, {2, 3, 4, 5, 6, 7, 8, 9, 17, 33}},
+        {"to exactly one chunk", 3, {2, kChunkRows}},
+        {"past one chunk from a small block", 3, {5, kChunkRows + 1, 3 * kChunkRows}},
+        {"shrunk within the block, then grown", 3, {40, 7, 100}},
+        {"shrunk to one chunk, then grown", 3, {2 * kChunkRows + 5, 9, kChunkRows + 2}},
+        {"one column", 1, {3, 70000}},
+        {"wide rows", 300, {2, 300}},
+    };
+    for (const Case& c : cases) {
+        Grid grid;
+        Fill(grid, 1, c.columns);
+        int32_t filled = 1;
+        for (int32_t rows : c.rowCounts) {
+            if (rows < grid.RowCount())
+                grid.DeleteRows(rows, grid.RowCount() - rows);
+            else
+                grid.InsertRows(rows - grid.RowCount());
+            ASSERT_EQ(grid.RowCount(), rows) << c.name;
+            for (int32_t r = 0; r < rows; ++r) {
+                for (int32_t col = 0; col < c.columns; ++col) {
+                    std::string expected = r < filled ? PositionText(r, col) : "";
+                    ASSERT_EQ(grid.CellView(r, col), expected)
+                        << c.name << " at " << rows << " rows, cell " << r << "," << col;
+                }
+            }
+            Fill(grid, rows, c.columns);
+            filled = rows;
+        }
+    }
 }
 
 TEST(Grid, SizeRevisionMovesExactlyWhenASizeOrCountChanges) {

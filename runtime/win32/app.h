@@ -31,8 +31,6 @@ void UnloadWindow(int windowId);
 void RunMessageLoop();
 // One message through the window's keyboard handling, then translated and dispatched.
 void ProcessMessage(MSG& message);
-// The window's keyboard handling alone: true when it took the message.
-bool HandleWindowKeys(const MSG& message);
 
 // Calls the handler bound to the event at once, reporting any error it raises. Nothing runs
 // while a window is being built, while another handler runs, or once the end has begun.

@@ -1,186 +1,164 @@
 #include "runtime/win32/controls.h"
 
-#include <memory>
-
-#include "runtime/win32/guarded_proc.h"
+#include "runtime/win32/gdi.h"
 #include "runtime/win32/text_encoding.h"
+#include "runtime/win32/window_state.h"
 
 namespace {
 
-// What a label or a group box paints with; the brush belongs to the caller.
+// What a label or a group box paints with.
 struct PaintStyle {
     COLORREF textColour;
     HBRUSH background;
     HFONT font;
 };
 
-PaintStyle* StyleOf(HWND window) {
-    return reinterpret_cast<PaintStyle*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
+// The label and the group box: painted from their style, transparent to the mouse.
+class PaintedControl {
+  public:
+    static constexpr AfterError kAfterError = AfterError::DefaultAnswer;
 
-// Window procedure parts the label and the group box share.
-bool HandleCommon(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    PaintStyle* style = StyleOf(window);
+    PaintedControl(HWND window, const CREATESTRUCTW& create)
+        : window_(window), style_(*static_cast<const PaintStyle*>(create.lpCreateParams)) {}
+    PaintedControl(const PaintedControl&) = delete;
+    PaintedControl& operator=(const PaintedControl&) = delete;
+    virtual ~PaintedControl() = default;
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void AbandonModes() {}
+
+  protected:
+    // Draws into dc with the style's font selected; area is the part to be painted.
+    virtual void Paint(HDC dc, const RECT& client, const RECT& area) = 0;
+    // A message only this kind of control answers: true with its result.
+    virtual bool HandleOwn(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+    HWND window_;
+    PaintStyle style_;
+};
+
+LRESULT PaintedControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleOwn(message, wParam, lParam, result))
+        return result;
     switch (message) {
-        case WM_NCCREATE: {
-            auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-            auto owned = std::make_unique<PaintStyle>(
-                *static_cast<const PaintStyle*>(create->lpCreateParams));
-            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owned.release()));
-            return false;
-        }
-        case WM_NCDESTROY:
-            delete style;
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            return false;
         case WM_NCHITTEST:
-            result = HTTRANSPARENT;
-            return true;
+            return HTTRANSPARENT;
         case WM_ERASEBKGND:
-            result = 1;
-            return true;
+            return 1;
         case WM_SETFONT:
-            if (style)
-                style->font = reinterpret_cast<HFONT>(wParam);
-            result = 0;
-            return true;
-        case WM_GETFONT:
-            result = style ? reinterpret_cast<LRESULT>(style->font) : 0;
-            return true;
-        case WM_SETTEXT:
-            result = DefWindowProcW(window, message, wParam, lParam);
-            InvalidateRect(window, nullptr, FALSE);
-            return true;
-    }
-    return false;
-}
-
-void PaintLabel(HWND label, const PaintStyle& style) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(label, &paint);
-    FillRect(dc, &paint.rcPaint, style.background);
-    RECT client;
-    GetClientRect(label, &client);
-    HGDIOBJ previous = SelectObject(dc, style.font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, style.textColour);
-    std::wstring text = WindowTextOf(label);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client,
-              DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, previous);
-    EndPaint(label, &paint);
-}
-
-LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (HandleCommon(label, message, wParam, lParam, result))
-        return result;
-    if (message == WM_PAINT && StyleOf(label)) {
-        PaintLabel(label, *StyleOf(label));
-        return 0;
-    }
-    return DefWindowProcW(label, message, wParam, lParam);
-}
-
-void PaintGroupBox(HWND box, const PaintStyle& style) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(box, &paint);
-    RECT client;
-    GetClientRect(box, &client);
-    FillRect(dc, &client, style.background);
-    HGDIOBJ previous = SelectObject(dc, style.font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    RECT frame = client;
-    frame.top += metrics.tmHeight / 2;
-    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-
-    std::wstring caption = WindowTextOf(box);
-    if (!caption.empty()) {
-        RECT text{client.left + 8, client.top, client.right - 8, client.top + metrics.tmHeight};
-        DrawTextW(dc, caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        RECT gap{text.left - 2, text.top, text.right + 2, text.bottom};
-        FillRect(dc, &gap, style.background);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, style.textColour);
-        DrawTextW(dc, caption.c_str(), -1, &text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    SelectObject(dc, previous);
-    EndPaint(box, &paint);
-}
-
-LRESULT CALLBACK GroupBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (HandleCommon(box, message, wParam, lParam, result))
-        return result;
-    switch (message) {
-        case WM_PAINT:
-            if (!StyleOf(box))
-                break;
-            PaintGroupBox(box, *StyleOf(box));
+            style_.font = reinterpret_cast<HFONT>(wParam);
             return 0;
-        case WM_COMMAND:
-        case WM_NOTIFY:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-        case WM_DRAWITEM:
-            return SendMessageW(GetAncestor(box, GA_ROOT), message, wParam, lParam);
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(style_.font);
+        case WM_SETTEXT:
+            result = DefWindowProcW(window_, message, wParam, lParam);
+            InvalidateRect(window_, nullptr, FALSE);
+            return result;
+        case WM_PAINT: {
+            PaintScope paint(window_);
+            RECT client;
+            GetClientRect(window_, &client);
+            Selection font(paint.Dc(), style_.font);
+            Paint(paint.Dc(), client, paint.Area());
+            return 0;
+        }
     }
-    return DefWindowProcW(box, message, wParam, lParam);
+    return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-bool Register(const wchar_t* name, WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = name;
-    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
+class Label final : public PaintedControl {
+  public:
+    using PaintedControl::PaintedControl;
 
-HWND CreatePainted(const wchar_t* windowClass, HWND parent, int id, int x, int y, int width,
-                   int height, const std::wstring& text, const PaintStyle& style) {
-    return CreateWindowExW(0, windowClass, text.c_str(),
-                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, width,
-                           height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           GetModuleHandleW(nullptr), const_cast<PaintStyle*>(&style));
+  private:
+    void Paint(HDC dc, const RECT& client, const RECT& area) override {
+        FillRect(dc, &area, style_.background);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, style_.textColour);
+        std::wstring text = WindowTextOf(window_);
+        RECT box = client;
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+                  DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    }
+};
+
+class GroupBox final : public PaintedControl {
+  public:
+    using PaintedControl::PaintedControl;
+
+  private:
+    void Paint(HDC dc, const RECT& client, const RECT&) override {
+        FillRect(dc, &client, style_.background);
+        int lineHeight = LineHeight(dc);
+        RECT frame = client;
+        frame.top += lineHeight / 2;
+        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+
+        std::wstring caption = WindowTextOf(window_);
+        if (!caption.empty()) {
+            RECT text{client.left + 8, client.top, client.right - 8, client.top + lineHeight};
+            DrawTextW(dc, caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            RECT gap{text.left - 2, text.top, text.right + 2, text.bottom};
+            FillRect(dc, &gap, style_.background);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, style_.textColour);
+            DrawTextW(dc, caption.c_str(), -1, &text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+        }
+    }
+
+    bool HandleOwn(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        switch (message) {
+            case WM_COMMAND:
+            case WM_NOTIFY:
+            case WM_CTLCOLOREDIT:
+            case WM_CTLCOLORSTATIC:
+            case WM_CTLCOLORBTN:
+            case WM_DRAWITEM:
+                result = SendMessageW(GetAncestor(window_, GA_ROOT), message, wParam, lParam);
+                return true;
+        }
+        return false;
+    }
+};
+
+HWND CreatePainted(const wchar_t* windowClass, const PaintedControlSpec& spec) {
+    PaintStyle style{spec.textColour, spec.background, spec.font};
+    return CreateChild(spec.place, {.className = windowClass,
+                                    .style = WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                    .text = spec.text.c_str(),
+                                    .createParam = &style});
 }
 
 }  // namespace
 
 bool RegisterControlClasses() {
-    return Register(kLabelClass, GuardedProc<LabelProc>) &&
-           Register(kGroupBoxClass, GuardedProc<GroupBoxProc>);
+    return RegisterWindowClass({.name = kLabelClass, .procedure = OwnedStateProc<Label>}) &&
+           RegisterWindowClass({.name = kGroupBoxClass, .procedure = OwnedStateProc<GroupBox>});
 }
 
 HFONT DefaultGuiFont() {
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-HWND CreateLabel(HWND parent, int id, int x, int y, int width, int height, const std::wstring& text,
-                 COLORREF textColour, HBRUSH background, HFONT font) {
-    return CreatePainted(kLabelClass, parent, id, x, y, width, height, text,
-                         PaintStyle{textColour, background, font});
+HWND CreateLabel(const PaintedControlSpec& spec) {
+    return CreatePainted(kLabelClass, spec);
 }
 
-HWND CreateGroupBox(HWND parent, int id, int x, int y, int width, int height,
-                    const std::wstring& caption, COLORREF textColour, HBRUSH background,
-                    HFONT font) {
-    return CreatePainted(kGroupBoxClass, parent, id, x, y, width, height, caption,
-                         PaintStyle{textColour, background, font});
+HWND CreateGroupBox(const PaintedControlSpec& spec) {
+    return CreatePainted(kGroupBoxClass, spec);
 }
 
-HWND CreateCheckBox(HWND parent, int id, int x, int y, int width, int height,
-                    const std::wstring& caption, bool checked, bool tabStop, HFONT font) {
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX | BS_MULTILINE |
-                  BS_VCENTER | BS_LEFT | (tabStop ? WS_TABSTOP : 0);
-    HWND box = CreateWindowExW(0, L"BUTTON", caption.c_str(), style, x, y, width, height, parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+HWND CreateCheckBox(const CheckBoxSpec& spec) {
+    HWND box = CreateChild(spec.place,
+                           {.className = L"BUTTON",
+                            .style = WS_VISIBLE | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX | BS_MULTILINE |
+                                     BS_VCENTER | BS_LEFT | (spec.tabStop ? WS_TABSTOP : 0u),
+                            .text = spec.caption.c_str(),
+                            .instance = nullptr});
     if (!box)
         return nullptr;
-    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    SendMessageW(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(spec.font), FALSE);
+    SendMessageW(box, BM_SETCHECK, spec.checked ? BST_CHECKED : BST_UNCHECKED, 0);
     return box;
 }

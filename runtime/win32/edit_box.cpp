@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "runtime/win32/error_box.h"
+#include "runtime/win32/gdi.h"
 #include "runtime/win32/text_encoding.h"
 
 namespace {
@@ -29,7 +30,7 @@ void Normalise(HWND edit) {
 }
 
 LRESULT CALLBACK IntegerEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                 DWORD_PTR refData) {
+                                 DWORD_PTR) {
     switch (message) {
         case WM_CHAR:
             if (!AcceptsTypedCharacter(static_cast<wchar_t>(wParam)))
@@ -37,13 +38,7 @@ LRESULT CALLBACK IntegerEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM 
             break;
         case WM_KILLFOCUS: {
             LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
-            try {
-                Normalise(edit);
-            } catch (...) {
-                ReportHandlerError(std::current_exception());
-            }
-            if (auto focusLost = reinterpret_cast<FocusLostCallback>(refData))
-                focusLost(edit);
+            RunReportingErrors([edit] { Normalise(edit); });
             return result;
         }
         case WM_NCDESTROY:
@@ -80,33 +75,23 @@ std::wstring NormalisedIntegerText(std::wstring_view text) {
     return buffer;
 }
 
-HWND CreateIntegerEditBox(HWND parent, int id, int x, int y, int width, int height,
-                          const std::wstring& text, bool tabStop, HFONT font,
-                          FocusLostCallback focusLost) {
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL;
-    if (tabStop)
-        style |= WS_TABSTOP;
-    HWND edit =
-        CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(), style, x, y, width, height, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+HWND CreateIntegerEditBox(const IntegerEditBoxSpec& spec) {
+    HWND edit = CreateChild(spec.place, {.className = L"EDIT",
+                                         .style = WS_VISIBLE | WS_CLIPSIBLINGS | ES_LEFT |
+                                                  ES_AUTOHSCROLL | (spec.tabStop ? WS_TABSTOP : 0u),
+                                         .exStyle = WS_EX_CLIENTEDGE,
+                                         .text = spec.text.c_str(),
+                                         .instance = nullptr});
     if (!edit)
         return nullptr;
-    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (!SetWindowSubclass(edit, IntegerEditProc, kSubclassId,
-                           reinterpret_cast<DWORD_PTR>(focusLost))) {
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(spec.font), FALSE);
+    if (!SetWindowSubclass(edit, IntegerEditProc, kSubclassId, 0)) {
         DestroyWindow(edit);
         return nullptr;
     }
-
-    HDC dc = GetDC(edit);
-    HGDIOBJ previous = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(edit, dc);
-    int minimum = metrics.tmHeight + 2 * GetSystemMetrics(SM_CYEDGE);
-    if (height < minimum) {
-        SetWindowPos(edit, nullptr, 0, 0, width, minimum,
+    int minimum = LineHeight(edit, spec.font) + 2 * GetSystemMetrics(SM_CYEDGE);
+    if (spec.place.height < minimum) {
+        SetWindowPos(edit, nullptr, 0, 0, spec.place.width, minimum,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     SendMessageW(edit, EM_SETSEL, 0, 0);

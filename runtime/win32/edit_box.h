@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/win32/window_class.h"
+
 // The text a box shows once it has lost the focus: its leading integer clamped to
 // -32768..32767 in "%d" form, the empty text for 0.
 std::wstring NormalisedIntegerText(std::wstring_view text);
@@ -16,11 +18,13 @@ constexpr bool AcceptsTypedCharacter(wchar_t character) {
     return character < 32 || character == L'-' || (character >= L'0' && character <= L'9');
 }
 
-// Called after the box has lost the focus and been normalised.
-using FocusLostCallback = void (*)(HWND edit);
+struct IntegerEditBoxSpec {
+    ControlPlace place;
+    std::wstring text;
+    bool tabStop = false;
+    HFONT font = nullptr;
+};
 
 // A single-line edit box with a sunken edge, raised to the height of a line of its font when
 // lower. The box filters and normalises as above.
-HWND CreateIntegerEditBox(HWND parent, int id, int x, int y, int width, int height,
-                          const std::wstring& text, bool tabStop, HFONT font,
-                          FocusLostCallback focusLost);
+HWND CreateIntegerEditBox(const IntegerEditBoxSpec& spec);

@@ -1,24 +1,24 @@
 #include "runtime/win32/grid_view.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/grid_axis.h"
 #include "runtime/grid_clipboard.h"
+#include "runtime/grid_geometry.h"
+#include "runtime/win32/cell_editor.h"
 #include "runtime/win32/error_box.h"
-#include "runtime/win32/grid_view_axis.h"
+#include "runtime/win32/gdi.h"
 #include "runtime/win32/text_encoding.h"
+#include "runtime/win32/window_state.h"
 
 namespace {
 
-constexpr int kResizeSlop = 3;
-constexpr int kTextMargin = 2;
 constexpr int kFocusFrame = 2;
 constexpr UINT_PTR kAutoScrollTimer = 1;
 constexpr UINT kAutoScrollMilliseconds = 50;
@@ -26,10 +26,6 @@ constexpr UINT kAutoScrollMilliseconds = 50;
 constexpr int64_t kMaxScrollRange = int64_t{1} << 30;
 // Keeps GDI coordinates of cells far outside the window in a safe range.
 constexpr int64_t kCoordinateLimit = int64_t{1} << 28;
-
-COLORREF ToColorRef(uint32_t rgb) {
-    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
 
 int ToCoordinate(int64_t value) {
     return static_cast<int>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
@@ -49,114 +45,35 @@ std::string_view LeadingCharacters(std::string_view text, size_t limit) {
     return text.substr(0, end);
 }
 
-HFONT CreateMessageFont() {
+Font CreateMessageFont() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-        if (HFONT font = CreateFontIndirectW(&metrics.lfMessageFont))
-            return font;
-    }
-    return nullptr;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return Font(CreateFontIndirectW(&metrics.lfMessageFont));
+    return Font();
 }
-
-class Brush {
-  public:
-    explicit Brush(COLORREF colour) : brush_(CreateSolidBrush(colour)) {}
-    Brush(const Brush&) = delete;
-    Brush& operator=(const Brush&) = delete;
-    ~Brush() {
-        if (brush_)
-            DeleteObject(brush_);
-    }
-    operator HBRUSH() const { return brush_; }
-
-  private:
-    HBRUSH brush_;
-};
-
-// An off-screen bitmap of the client size, so that a paint reaches the screen in one copy.
-class BackBuffer {
-  public:
-    BackBuffer() = default;
-    BackBuffer(const BackBuffer&) = delete;
-    BackBuffer& operator=(const BackBuffer&) = delete;
-    ~BackBuffer() { Release(); }
-
-    HDC Prepare(HDC reference, int width, int height) {
-        if (dc_ && width == width_ && height == height_)
-            return dc_;
-        Release();
-        dc_ = CreateCompatibleDC(reference);
-        bitmap_ = dc_ ? CreateCompatibleBitmap(reference, width, height) : nullptr;
-        if (!bitmap_) {
-            Release();
-            return nullptr;
-        }
-        oldBitmap_ = SelectObject(dc_, bitmap_);
-        width_ = width;
-        height_ = height;
-        return dc_;
-    }
-
-  private:
-    void Release() {
-        if (dc_) {
-            if (oldBitmap_)
-                SelectObject(dc_, oldBitmap_);
-            DeleteDC(dc_);
-        }
-        if (bitmap_)
-            DeleteObject(bitmap_);
-        dc_ = nullptr;
-        bitmap_ = nullptr;
-        oldBitmap_ = nullptr;
-        width_ = height_ = 0;
-    }
-
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
-};
-
-class PaintScope {
-  public:
-    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-    ~PaintScope() { EndPaint(window_, &paint_); }
-    HDC Dc() const { return dc_; }
-
-  private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-    HDC dc_;
-};
 
 enum class Drag { None, Select, ColumnWidth, RowHeight };
 
-struct Border {
-    bool column;  // a vertical line between columns, else a horizontal one between rows
-    int32_t index;
-};
-
 class GridView final : public GridObserver {
   public:
-    GridView(HWND window, Grid& model)
-        : window_(window), model_(model), font_(CreateMessageFont()) {
+    // A failed message is answered 0: a half-handled wheel or key goes to no parent.
+    static constexpr AfterError kAfterError = AfterError::Zero;
+
+    GridView(HWND window, const CREATESTRUCTW& create)
+        : window_(window),
+          model_(*static_cast<Grid*>(create.lpCreateParams)),
+          font_(CreateMessageFont()),
+          editor_(window, [this](CellPosition cell, EditEnd end, std::wstring_view text) {
+              EditEnded(cell, end, text);
+          }) {
         model_.SetObserver(this);
     }
     GridView(const GridView&) = delete;
     GridView& operator=(const GridView&) = delete;
-    ~GridView() override {
-        model_.SetObserver(nullptr);
-        if (font_)
-            DeleteObject(font_);
-    }
+    ~GridView() override { model_.SetObserver(nullptr); }
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleEditor(HWND editor, UINT message, WPARAM wParam, LPARAM lParam);
     void AbandonModes();
 
     // Called after every change of the model, millions of times in a layout: it must stay
@@ -166,8 +83,8 @@ class GridView final : public GridObserver {
     void FocusChanged(CellPosition) override {}
 
   private:
-    HFONT Font() const {
-        return font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HFONT TextFont() const {
+        return font_ ? font_.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     }
     SIZE ClientSize() const {
         RECT client{};
@@ -191,8 +108,7 @@ class GridView final : public GridObserver {
     void PaintCells(HDC dc, SIZE size);
     RECT ContentRect(CellPosition cell) const;
 
-    std::optional<CellPosition> CellAt(int x, int y) const;
-    CellPosition NearestCell(int x, int y) const;
+    GridGeometry Geometry() const;
     std::optional<Border> BorderAt(int x, int y) const;
 
     void OnButtonDown(int x, int y, bool shift);
@@ -204,19 +120,20 @@ class GridView final : public GridObserver {
 
     void OnKeyDown(UINT key);
     void OnChar(wchar_t character);
-    void Navigate(UINT key, bool ctrl, bool shift);
+    void Navigate(NavigationKey key, bool ctrl, bool shift);
     void FocusCell(CellPosition cell);
     void MoveDown();
     void MoveRight();
     void ClearCells();
 
     void BeginEdit(std::wstring text);
-    void EndEdit(bool commit);
+    void EndEdit() { editor_.End(EditEnd::Committed); }
+    void EditEnded(CellPosition cell, EditEnd end, std::wstring_view text);
     void PlaceEditor();
 
     HWND window_;
     Grid& model_;
-    HFONT font_;
+    Font font_;
     GridAxis rows_;
     GridAxis columns_;
     std::optional<uint64_t> builtRevision_;
@@ -242,10 +159,7 @@ class GridView final : public GridObserver {
     CellPosition anchor_;
     CellPosition extent_;
 
-    HWND editor_ = nullptr;
-    bool editing_ = false;
-    CellPosition editCell_;
-    RECT editorRect_{};
+    CellEditor editor_;
     wchar_t pendingHighSurrogate_ = 0;
 };
 
@@ -399,7 +313,7 @@ void GridView::Paint(HDC target) {
     FillRect(canvas, &client, background);
     try {
         EnsureLayout();
-        if (editing_)
+        if (editor_.Editing())
             PlaceEditor();
         PaintCells(canvas, size);
         paintFailed_ = false;
@@ -427,7 +341,7 @@ void GridView::PaintCells(HDC dc, SIZE size) {
     Brush selection(ToColorRef(design.selectionBackground));
     Brush line(ToColorRef(design.lineColor));
     Brush frame(RGB(0, 0, 0));
-    HGDIOBJ oldFont = SelectObject(dc, Font());
+    Selection font(dc, TextFont());
     SetBkMode(dc, TRANSPARENT);
     std::optional<CellPosition> focus = model_.Focus();
 
@@ -446,8 +360,8 @@ void GridView::PaintCells(HDC dc, SIZE size) {
                 size_t limit =
                     static_cast<size_t>(std::clamp<int64_t>(reach, 0, kCoordinateLimit)) + 64;
                 wideText_ = AnsiToWide(LeadingCharacters(text, limit));
-                RECT textRect{content.left + kTextMargin, content.top, content.right - kTextMargin,
-                              content.bottom};
+                RECT textRect{content.left + kCellTextMargin, content.top,
+                              content.right - kCellTextMargin, content.bottom};
                 COLORREF colour = focused    ? ToColorRef(design.focusTextColor)
                                   : selected ? ToColorRef(design.selectionTextColor)
                                              : ToColorRef(design.textColor);
@@ -487,62 +401,23 @@ void GridView::PaintCells(HDC dc, SIZE size) {
         RECT horizontal{0, y, gridRight, y + 1};
         FillRect(dc, &horizontal, line);
     }
-    SelectObject(dc, oldFont);
 }
 
 // ---- mouse ------------------------------------------------------------------------------
 
-std::optional<CellPosition> GridView::CellAt(int x, int y) const {
-    int32_t column = columns_.IndexAt(model_.ScrollX() + x);
-    int32_t row = rows_.IndexAt(model_.ScrollY() + y);
-    if (!model_.Contains(row, column))
-        return std::nullopt;
-    return CellPosition{row, column};
-}
-
-// The cell under the point, or the nearest one when the point lies beyond the window or the
-// grid; outside the window it is the cell just beyond its edge, so that dragging scrolls.
-CellPosition GridView::NearestCell(int x, int y) const {
+GridGeometry GridView::Geometry() const {
     SIZE size = ClientSize();
-    auto nearest = [](const GridAxis& axis, int64_t scroll, int mouse, int extent) {
-        int64_t p = scroll + std::clamp(mouse, -1, std::max(extent, 0));
-        p = std::clamp<int64_t>(p, 0, std::max<int64_t>(axis.Total() - 1, 0));
-        int32_t index = axis.IndexAt(p);
-        return std::clamp(index, 0, axis.Count() - 1);
-    };
-    return {nearest(rows_, model_.ScrollY(), y, size.cy),
-            nearest(columns_, model_.ScrollX(), x, size.cx)};
+    return {.rows = rows_,
+            .columns = columns_,
+            .scrollX = model_.ScrollX(),
+            .scrollY = model_.ScrollY(),
+            .width = size.cx,
+            .height = size.cy};
 }
 
 std::optional<Border> GridView::BorderAt(int x, int y) const {
     const GridDesign& design = model_.Design();
-    // The line of row (column) i is the pixel just before End(i); the row (column) that a drag
-    // resizes is the last one ending there, so that a row of height 0 can be pulled open again.
-    auto nearest = [](const GridAxis& axis, int64_t p) -> int32_t {
-        int32_t under = axis.IndexAt(std::max<int64_t>(p, 0));
-        int64_t candidates[] = {under < axis.Count() ? axis.End(under) : axis.Total(),
-                                under < axis.Count() ? axis.Start(under) : axis.Total()};
-        for (int64_t boundary : candidates) {
-            int64_t linePixel = boundary - 1;
-            if (p < linePixel - kResizeSlop || p > linePixel + kResizeSlop)
-                continue;
-            int32_t index = axis.IndexAt(boundary) - 1;
-            if (index >= 0)
-                return index;
-        }
-        return -1;
-    };
-    if (design.resizeColumns) {
-        int32_t column = nearest(columns_, model_.ScrollX() + x);
-        if (column >= 0)
-            return Border{true, column};
-    }
-    if (design.resizeRows) {
-        int32_t row = nearest(rows_, model_.ScrollY() + y);
-        if (row >= 0)
-            return Border{false, row};
-    }
-    return std::nullopt;
+    return ::BorderAt(Geometry(), x, y, design.resizeColumns, design.resizeRows);
 }
 
 void GridView::SelectAnchorToExtent() {
@@ -569,7 +444,7 @@ void GridView::OnButtonDown(int x, int y, bool shift) {
         SetCapture(window_);
         return;
     }
-    std::optional<CellPosition> cell = CellAt(x, y);
+    std::optional<CellPosition> cell = CellAt(Geometry(), x, y);
     if (!cell)
         return;
     std::optional<CellPosition> focus = model_.Focus();
@@ -587,7 +462,7 @@ void GridView::OnButtonDown(int x, int y, bool shift) {
 
 void GridView::OnDoubleClick(int x, int y) {
     EnsureLayout();
-    std::optional<CellPosition> cell = BorderAt(x, y) ? std::nullopt : CellAt(x, y);
+    std::optional<CellPosition> cell = BorderAt(x, y) ? std::nullopt : CellAt(Geometry(), x, y);
     if (!cell || !model_.Design().editable) {
         OnButtonDown(x, y, false);
         return;
@@ -600,7 +475,7 @@ void GridView::OnDoubleClick(int x, int y) {
 void GridView::DragSelectionTo(int x, int y) {
     lastMouse_ = {x, y};
     EnsureLayout();
-    CellPosition cell = NearestCell(x, y);
+    CellPosition cell = NearestCell(Geometry(), x, y);
     if (!model_.Contains(anchor_.row, anchor_.column))
         return;
     if (cell != extent_) {
@@ -653,7 +528,7 @@ void GridView::AbandonModes() {
 
 // ---- keyboard ---------------------------------------------------------------------------
 
-void GridView::Navigate(UINT key, bool ctrl, bool shift) {
+void GridView::Navigate(NavigationKey key, bool ctrl, bool shift) {
     EnsureLayout();
     std::optional<CellPosition> focus = model_.Focus();
     if (shift && focus && (anchor_ != *focus || !model_.Contains(extent_.row, extent_.column))) {
@@ -661,56 +536,7 @@ void GridView::Navigate(UINT key, bool ctrl, bool shift) {
     }
     bool extend = shift && focus.has_value();
     CellPosition from = extend ? extent_ : focus.value_or(CellPosition{-1, -1});
-    CellPosition to = from;
-    auto orStay = [](int32_t index, int32_t stay) { return index >= 0 ? index : stay; };
-    SIZE size = ClientSize();
-    if (!model_.Contains(from.row, from.column)) {
-        to = {std::max(rows_.FirstVisible(), 0), std::max(columns_.FirstVisible(), 0)};
-    } else {
-        switch (key) {
-            case VK_LEFT:
-                to.column = orStay(columns_.PreviousVisible(from.column), from.column);
-                break;
-            case VK_RIGHT:
-                to.column = orStay(columns_.NextVisible(from.column), from.column);
-                break;
-            case VK_UP:
-                to.row = orStay(rows_.PreviousVisible(from.row), from.row);
-                break;
-            case VK_DOWN:
-                to.row = orStay(rows_.NextVisible(from.row), from.row);
-                break;
-            case VK_NEXT: {
-                int32_t row = rows_.IndexAt(rows_.Start(from.row) + std::max<LONG>(size.cy, 1));
-                if (row >= rows_.Count())
-                    row = rows_.LastVisible();
-                if (row == from.row)
-                    row = rows_.NextVisible(from.row);
-                to.row = orStay(row, from.row);
-                break;
-            }
-            case VK_PRIOR: {
-                int64_t p = rows_.Start(from.row) - std::max<LONG>(size.cy, 1);
-                int32_t row = p < 0 ? rows_.FirstVisible() : rows_.IndexAt(p);
-                if (row == from.row)
-                    row = rows_.PreviousVisible(from.row);
-                to.row = orStay(row, from.row);
-                break;
-            }
-            case VK_HOME:
-                to.column = orStay(columns_.FirstVisible(), from.column);
-                if (ctrl)
-                    to.row = orStay(rows_.FirstVisible(), from.row);
-                break;
-            case VK_END:
-                to.column = orStay(columns_.LastVisible(), from.column);
-                if (ctrl)
-                    to.row = orStay(rows_.LastVisible(), from.row);
-                break;
-            default:
-                return;
-        }
-    }
+    CellPosition to = KeyTarget(Geometry(), key, ctrl, from);
     if (extend) {
         extent_ = to;
         SelectAnchorToExtent();
@@ -787,14 +613,28 @@ void GridView::OnKeyDown(UINT key) {
     }
     switch (key) {
         case VK_LEFT:
+            Navigate(NavigationKey::Left, ctrl, shift);
+            break;
         case VK_RIGHT:
+            Navigate(NavigationKey::Right, ctrl, shift);
+            break;
         case VK_UP:
+            Navigate(NavigationKey::Up, ctrl, shift);
+            break;
         case VK_DOWN:
+            Navigate(NavigationKey::Down, ctrl, shift);
+            break;
         case VK_PRIOR:
+            Navigate(NavigationKey::PageUp, ctrl, shift);
+            break;
         case VK_NEXT:
+            Navigate(NavigationKey::PageDown, ctrl, shift);
+            break;
         case VK_HOME:
+            Navigate(NavigationKey::Home, ctrl, shift);
+            break;
         case VK_END:
-            Navigate(key, ctrl, shift);
+            Navigate(NavigationKey::End, ctrl, shift);
             break;
         case VK_TAB:
             // Shift+Tab belongs to the window's focus movement.
@@ -818,9 +658,9 @@ void GridView::OnKeyDown(UINT key) {
 }
 
 void GridView::OnChar(wchar_t character) {
-    if (editing_) {
+    if (editor_.Editing()) {
         // Keys typed faster than the editor took the focus still belong to it.
-        SendMessageW(editor_, WM_CHAR, character, 0);
+        editor_.Type(character);
         return;
     }
     if (character < 32 || character == 127)
@@ -841,122 +681,37 @@ void GridView::OnChar(wchar_t character) {
 
 // ---- in-place editing -------------------------------------------------------------------
 
-LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam,
-                            UINT_PTR subclass, DWORD_PTR data);
-
 void GridView::BeginEdit(std::wstring text) {
     std::optional<CellPosition> focus = model_.Focus();
     if (!model_.Design().editable || !focus)
         return;
-    if (editing_)
-        EndEdit(true);
+    if (editor_.Editing())
+        EndEdit();
     ScrollIntoView(*focus);
-    if (!editor_) {
-        editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0, 0,
-                                  window_, nullptr, GetModuleHandleW(nullptr), nullptr);
-        if (!editor_)
-            return;
-        SetWindowSubclass(editor_, EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
-        SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
-        SendMessageW(editor_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                     MAKELPARAM(kTextMargin, kTextMargin));
-    }
-    editCell_ = *focus;
-    editing_ = true;
-    editorRect_ = {};
-    SetWindowTextW(editor_, text.c_str());
-    SendMessageW(editor_, EM_SETSEL, text.size(), text.size());
-    PlaceEditor();
-    ShowWindow(editor_, SW_SHOW);
-    SetFocus(editor_);
+    EnsureLayout();
+    editor_.Begin(*focus, text, ContentRect(*focus), TextFont());
 }
 
 void GridView::PlaceEditor() {
     EnsureLayout();
-    if (!model_.Contains(editCell_.row, editCell_.column))
-        return;
-    RECT content = ContentRect(editCell_);
-    HDC dc = GetDC(editor_);
-    HGDIOBJ old = SelectObject(dc, Font());
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(editor_, dc);
-    // The editor is one line high, centred like the cell's text.
-    int height = std::min<int>(metrics.tmHeight + 2, content.bottom - content.top);
-    RECT place{content.left, content.top + (content.bottom - content.top - height) / 2,
-               content.right, 0};
-    place.bottom = place.top + height;
-    if (EqualRect(&place, &editorRect_))
-        return;
-    editorRect_ = place;
-    SetWindowPos(editor_, HWND_TOP, place.left, place.top, place.right - place.left, height,
-                 SWP_NOACTIVATE);
+    CellPosition cell = editor_.Cell();
+    if (model_.Contains(cell.row, cell.column))
+        editor_.Place(ContentRect(cell));
 }
 
-void GridView::EndEdit(bool commit) {
-    if (!editing_)
-        return;
-    editing_ = false;
-    std::wstring text = commit ? WindowTextOf(editor_) : std::wstring();
-    if (GetFocus() == editor_)
-        SetFocus(window_);
-    ShowWindow(editor_, SW_HIDE);
-    if (commit)
-        model_.SetCellData(editCell_.row, editCell_.column, Grid::kPlainCell, WideToAnsi(text));
-}
-
-LRESULT GridView::HandleEditor(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_GETDLGCODE:
-            return DefSubclassProc(editor, message, wParam, lParam) | DLGC_WANTALLKEYS;
-        case WM_KEYDOWN:
-            switch (wParam) {
-                case VK_RETURN:
-                    EndEdit(true);
-                    MoveDown();
-                    return 0;
-                case VK_TAB:
-                    if (GetKeyState(VK_SHIFT) < 0)
-                        break;
-                    EndEdit(true);
-                    MoveRight();
-                    return 0;
-                case VK_ESCAPE:
-                    EndEdit(false);
-                    return 0;
-                default:
-                    break;
-            }
-            break;
-        case WM_CHAR:
-            if (wParam == L'\r' || wParam == L'\t' || wParam == 0x1B)
-                return 0;
-            break;
-        case WM_KILLFOCUS: {
-            LRESULT result = DefSubclassProc(editor, message, wParam, lParam);
-            EndEdit(true);
-            return result;
-        }
-        default:
-            break;
-    }
-    return DefSubclassProc(editor, message, wParam, lParam);
-}
-
-LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                            DWORD_PTR data) {
-    if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(editor, EditorProc, 0);
-        return DefSubclassProc(editor, message, wParam, lParam);
-    }
-    auto* view = reinterpret_cast<GridView*>(data);
+void GridView::EditEnded(CellPosition cell, EditEnd end, std::wstring_view text) {
+    // The view's part of an edit fails as any of its messages does: its drag ends.
     try {
-        return view->HandleEditor(editor, message, wParam, lParam);
+        if (end == EditEnd::Cancelled)
+            return;
+        model_.SetCellData(cell.row, cell.column, Grid::kPlainCell, WideToAnsi(text));
+        if (end == EditEnd::CommittedDown)
+            MoveDown();
+        if (end == EditEnd::CommittedRight)
+            MoveRight();
     } catch (...) {
-        view->AbandonModes();
-        ReportHandlerError(std::current_exception());
-        return 0;
+        AbandonModes();
+        throw;
     }
 }
 
@@ -984,8 +739,7 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_HSCROLL:
         case WM_VSCROLL:
-            if (editing_)
-                EndEdit(true);
+            EndEdit();
             OnScroll(message == WM_VSCROLL, LOWORD(wParam));
             return 0;
         case WM_MOUSEWHEEL:
@@ -998,8 +752,7 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             int steps = wheelDelta_ / WHEEL_DELTA;
             wheelDelta_ -= steps * WHEEL_DELTA;
             if (steps != 0) {
-                if (editing_)
-                    EndEdit(true);
+                EndEdit();
                 // A forward turn scrolls up, a right tilt scrolls right.
                 bool vertical = message == WM_MOUSEWHEEL;
                 ScrollLines(vertical, (vertical ? -steps : steps) * static_cast<int>(lines));
@@ -1061,55 +814,16 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK GridViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* view = reinterpret_cast<GridView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        try {
-            view = new GridView(window, *static_cast<Grid*>(create->lpCreateParams));
-        } catch (...) {
-            ReportHandlerError(std::current_exception());
-            return FALSE;
-        }
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
-    }
-    if (!view)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        delete view;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    try {
-        return view->Handle(message, wParam, lParam);
-    } catch (...) {
-        view->AbandonModes();
-        ReportHandlerError(std::current_exception());
-        return 0;
-    }
-}
-
-bool RegisterGridViewClass() {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = GridViewProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kGridViewClass;
-    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 }  // namespace
 
-HWND CreateGridView(HWND parent, int controlId, int x, int y, int width, int height, Grid& model) {
-    static const bool registered = RegisterGridViewClass();
+HWND CreateGridView(const GridViewSpec& spec) {
+    static const bool registered = RegisterWindowClass(
+        {.name = kGridViewClass, .procedure = OwnedStateProc<GridView>, .style = CS_DBLCLKS});
     if (!registered)
         return nullptr;
-    return CreateWindowExW(WS_EX_CLIENTEDGE, kGridViewClass, L"",
-                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
-                               WS_HSCROLL | WS_VSCROLL,
-                           x, y, width, height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
-                           GetModuleHandleW(nullptr), &model);
+    return CreateChild(spec.place, {.className = kGridViewClass,
+                                    .style = WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS |
+                                             WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
+                                    .exStyle = WS_EX_CLIENTEDGE,
+                                    .createParam = spec.model});
 }

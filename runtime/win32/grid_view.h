@@ -5,9 +5,15 @@
 #include <windows.h>
 
 #include "runtime/grid.h"
+#include "runtime/win32/window_class.h"
 
 inline constexpr wchar_t kGridViewClass[] = L"VaristelGridView";
 
-// Creates a visible grid view over model as a child of parent; nullptr when it cannot be
-// created. The model must outlive the window.
-HWND CreateGridView(HWND parent, int controlId, int x, int y, int width, int height, Grid& model);
+struct GridViewSpec {
+    ControlPlace place;
+    Grid* model = nullptr;  // must outlive the window
+};
+
+// Creates a visible grid view over the model as a child of the place's parent; nullptr when
+// it cannot be created.
+HWND CreateGridView(const GridViewSpec& spec);

@@ -1,38 +1,21 @@
 #include "runtime/win32/super_button.h"
 
-#include <memory>
-
-#include "runtime/win32/guarded_proc.h"
+#include "runtime/win32/gdi.h"
 #include "runtime/win32/text_encoding.h"
+#include "runtime/win32/window_state.h"
 
 namespace {
 
-struct ButtonState {
-    SuperButtonColours colours;
-    HFONT font = nullptr;
-    bool hover = false;
-    bool tracking = false;  // the left button went down here and is still held
-    bool pressed = false;   // tracking with the mouse inside, or the space bar held
-    bool spaceDown = false;
-};
-
-ButtonState* StateOf(HWND button) {
-    return reinterpret_cast<ButtonState*>(GetWindowLongPtrW(button, GWLP_USERDATA));
-}
-
 void FrameEdge(HDC dc, RECT rect, COLORREF topLeft, COLORREF bottomRight) {
-    HPEN light = CreatePen(PS_SOLID, 1, topLeft);
-    HPEN dark = CreatePen(PS_SOLID, 1, bottomRight);
-    HGDIOBJ previous = SelectObject(dc, light);
+    Pen light(topLeft);
+    Pen dark(bottomRight);
+    Selection selected(dc, light);
     MoveToEx(dc, rect.left, rect.bottom - 1, nullptr);
     LineTo(dc, rect.left, rect.top);
     LineTo(dc, rect.right - 1, rect.top);
     SelectObject(dc, dark);
     LineTo(dc, rect.right - 1, rect.bottom - 1);
     LineTo(dc, rect.left - 1, rect.bottom - 1);
-    SelectObject(dc, previous);
-    DeleteObject(light);
-    DeleteObject(dark);
 }
 
 void DrawCaption(HDC dc, HWND button, RECT area, COLORREF colour) {
@@ -53,205 +36,201 @@ void DrawCaption(HDC dc, HWND button, RECT area, COLORREF colour) {
     DrawTextW(dc, caption.c_str(), -1, &area, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
 }
 
-void Paint(HWND button, ButtonState& state) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(button, &paint);
+class SuperButton {
+  public:
+    static constexpr AfterError kAfterError = AfterError::DefaultAnswer;
+
+    SuperButton(HWND button, const CREATESTRUCTW& create)
+        : button_(button),
+          colours_(*static_cast<const SuperButtonColours*>(create.lpCreateParams)) {}
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void AbandonModes() {}
+
+  private:
+    void Paint();
+    void SetVisualState(bool hover, bool pressed);
+    bool CursorInside(LPARAM lParam) const;
+    void TrackLeaving();
+    void ReportClick();
+
+    HWND button_;
+    SuperButtonColours colours_;
+    HFONT font_ = nullptr;
+    bool hover_ = false;
+    bool tracking_ = false;  // the left button went down here and is still held
+    bool pressed_ = false;   // tracking with the mouse inside, or the space bar held
+    bool spaceDown_ = false;
+};
+
+void SuperButton::Paint() {
+    PaintScope paint(button_);
+    HDC dc = paint.Dc();
     RECT client;
-    GetClientRect(button, &client);
-    bool focused = GetFocus() == button;
-    COLORREF foreground = state.colours.foregroundOut;
-    COLORREF background = state.colours.backgroundOut;
-    if (state.hover || state.pressed) {
-        foreground = state.colours.foregroundIn;
-        background = state.colours.backgroundIn;
+    GetClientRect(button_, &client);
+    bool focused = GetFocus() == button_;
+    COLORREF foreground = colours_.foregroundOut;
+    COLORREF background = colours_.backgroundOut;
+    if (hover_ || pressed_) {
+        foreground = colours_.foregroundIn;
+        background = colours_.backgroundIn;
     } else if (focused) {
-        foreground = state.colours.foregroundFocus;
-        background = state.colours.backgroundFocus;
+        foreground = colours_.foregroundFocus;
+        background = colours_.backgroundFocus;
     }
-    HBRUSH fill = CreateSolidBrush(background);
-    FillRect(dc, &client, fill);
-    DeleteObject(fill);
+    FillRect(dc, &client, Brush(background));
 
     COLORREF highlight = GetSysColor(COLOR_3DHILIGHT);
     COLORREF shadow = GetSysColor(COLOR_3DSHADOW);
-    if (state.pressed) {
+    if (pressed_) {
         FrameEdge(dc, client, shadow, highlight);
-    } else if (state.hover) {
+    } else if (hover_) {
         FrameEdge(dc, client, highlight, shadow);
     }
 
-    HGDIOBJ previousFont = SelectObject(dc, state.font);
+    Selection font(dc, font_);
     SetBkMode(dc, TRANSPARENT);
     RECT text = client;
-    if (!IsWindowEnabled(button)) {
+    if (!IsWindowEnabled(button_)) {
         OffsetRect(&text, 1, 1);
-        DrawCaption(dc, button, text, highlight);
+        DrawCaption(dc, button_, text, highlight);
         OffsetRect(&text, -1, -1);
-        DrawCaption(dc, button, text, shadow);
+        DrawCaption(dc, button_, text, shadow);
     } else {
-        if (state.pressed)
+        if (pressed_)
             OffsetRect(&text, 1, 1);
-        DrawCaption(dc, button, text, foreground);
+        DrawCaption(dc, button_, text, foreground);
     }
-    SelectObject(dc, previousFont);
-    EndPaint(button, &paint);
 }
 
-void SetVisualState(HWND button, ButtonState& state, bool hover, bool pressed) {
-    if (state.hover == hover && state.pressed == pressed)
+void SuperButton::SetVisualState(bool hover, bool pressed) {
+    if (hover_ == hover && pressed_ == pressed)
         return;
-    state.hover = hover;
-    state.pressed = pressed;
-    InvalidateRect(button, nullptr, FALSE);
+    hover_ = hover;
+    pressed_ = pressed;
+    InvalidateRect(button_, nullptr, FALSE);
 }
 
-bool CursorInside(HWND button, LPARAM lParam) {
+bool SuperButton::CursorInside(LPARAM lParam) const {
     RECT client;
-    GetClientRect(button, &client);
+    GetClientRect(button_, &client);
     POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     return PtInRect(&client, point) != FALSE;
 }
 
-void ReportClick(HWND button) {
-    SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
+void SuperButton::TrackLeaving() {
+    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, button_, 0};
+    TrackMouseEvent(&track);
 }
 
-LRESULT CALLBACK SuperButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
-    ButtonState* state = StateOf(button);
+void SuperButton::ReportClick() {
+    SendMessageW(GetParent(button_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button_), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button_));
+}
+
+LRESULT SuperButton::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_NCCREATE: {
-            auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-            auto owned = std::make_unique<ButtonState>();
-            owned->colours = *static_cast<const SuperButtonColours*>(create->lpCreateParams);
-            SetWindowLongPtrW(button, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owned.release()));
-            break;
-        }
-        case WM_NCDESTROY:
-            delete state;
-            SetWindowLongPtrW(button, GWLP_USERDATA, 0);
-            break;
         case WM_SETFONT:
-            if (state)
-                state->font = reinterpret_cast<HFONT>(wParam);
+            font_ = reinterpret_cast<HFONT>(wParam);
             if (LOWORD(lParam))
-                InvalidateRect(button, nullptr, FALSE);
+                InvalidateRect(button_, nullptr, FALSE);
             return 0;
         case WM_GETFONT:
-            return state ? reinterpret_cast<LRESULT>(state->font) : 0;
+            return reinterpret_cast<LRESULT>(font_);
         case WM_SETTEXT: {
-            LRESULT result = DefWindowProcW(button, message, wParam, lParam);
-            InvalidateRect(button, nullptr, FALSE);
+            LRESULT result = DefWindowProcW(button_, message, wParam, lParam);
+            InvalidateRect(button_, nullptr, FALSE);
             return result;
         }
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            if (state) {
-                Paint(button, *state);
-                return 0;
-            }
-            break;
+            Paint();
+            return 0;
         case WM_GETDLGCODE:
             return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
         case WM_ENABLE:
-            InvalidateRect(button, nullptr, FALSE);
-            if (message == WM_KILLFOCUS && state && state->spaceDown) {
-                state->spaceDown = false;
-                SetVisualState(button, *state, state->hover, state->tracking);
+            InvalidateRect(button_, nullptr, FALSE);
+            if (message == WM_KILLFOCUS && spaceDown_) {
+                spaceDown_ = false;
+                SetVisualState(hover_, tracking_);
             }
             return 0;
         case WM_MOUSEMOVE:
-            if (!state)
-                break;
-            if (state->tracking) {
-                bool inside = CursorInside(button, lParam);
-                SetVisualState(button, *state, inside, inside);
-            } else if (!state->hover && !(wParam & MK_LBUTTON) &&
-                       GetActiveWindow() == GetAncestor(button, GA_ROOT)) {
-                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, button, 0};
-                TrackMouseEvent(&track);
-                SetVisualState(button, *state, true, state->pressed);
+            if (tracking_) {
+                bool inside = CursorInside(lParam);
+                SetVisualState(inside, inside);
+            } else if (!hover_ && !(wParam & MK_LBUTTON) &&
+                       GetActiveWindow() == GetAncestor(button_, GA_ROOT)) {
+                TrackLeaving();
+                SetVisualState(true, pressed_);
             }
             return 0;
         case WM_MOUSELEAVE:
-            if (state && !state->tracking)
-                SetVisualState(button, *state, false, state->spaceDown);
+            if (!tracking_)
+                SetVisualState(false, spaceDown_);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (!state)
-                break;
             // The focus moves first, so an edit box being edited is normalised before the click.
-            SetFocus(button);
-            SetCapture(button);
-            state->tracking = true;
-            SetVisualState(button, *state, true, true);
+            SetFocus(button_);
+            SetCapture(button_);
+            tracking_ = true;
+            SetVisualState(true, true);
             return 0;
         case WM_LBUTTONUP:
-            if (!state || !state->tracking)
-                return 0;
-            {
-                bool inside = CursorInside(button, lParam);
-                state->tracking = false;
+            if (tracking_) {
+                bool inside = CursorInside(lParam);
+                tracking_ = false;
                 ReleaseCapture();
-                SetVisualState(button, *state, inside, false);
+                SetVisualState(inside, false);
                 if (inside) {
-                    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, button, 0};
-                    TrackMouseEvent(&track);
-                    ReportClick(button);
+                    TrackLeaving();
+                    ReportClick();
                 }
             }
             return 0;
         case WM_CAPTURECHANGED:
-            if (state && state->tracking) {
-                state->tracking = false;
-                SetVisualState(button, *state, false, false);
+            if (tracking_) {
+                tracking_ = false;
+                SetVisualState(false, false);
             }
             return 0;
         case WM_KEYDOWN:
-            if (state && wParam == VK_SPACE && !state->tracking) {
-                state->spaceDown = true;
-                SetVisualState(button, *state, state->hover, true);
+            if (wParam == VK_SPACE && !tracking_) {
+                spaceDown_ = true;
+                SetVisualState(hover_, true);
                 return 0;
             }
             break;
         case WM_KEYUP:
-            if (state && wParam == VK_SPACE && state->spaceDown) {
-                state->spaceDown = false;
-                SetVisualState(button, *state, state->hover, false);
-                ReportClick(button);
+            if (wParam == VK_SPACE && spaceDown_) {
+                spaceDown_ = false;
+                SetVisualState(hover_, false);
+                ReportClick();
                 return 0;
             }
             break;
     }
-    return DefWindowProcW(button, message, wParam, lParam);
+    return DefWindowProcW(button_, message, wParam, lParam);
 }
 
 }  // namespace
 
 bool RegisterSuperButtonClass() {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = GuardedProc<SuperButtonProc>;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kSuperButtonClass;
-    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return RegisterWindowClass(
+        {.name = kSuperButtonClass, .procedure = OwnedStateProc<SuperButton>, .style = CS_DBLCLKS});
 }
 
-HWND CreateSuperButton(HWND parent, int id, int x, int y, int width, int height,
-                       const std::wstring& caption, const SuperButtonColours& colours, bool tabStop,
-                       HFONT font) {
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (tabStop ? WS_TABSTOP : 0);
-    HWND button =
-        CreateWindowExW(0, kSuperButtonClass, caption.c_str(), style, x, y, width, height, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                        GetModuleHandleW(nullptr), const_cast<SuperButtonColours*>(&colours));
+HWND CreateSuperButton(const SuperButtonSpec& spec) {
+    HWND button = CreateChild(
+        spec.place, {.className = kSuperButtonClass,
+                     .style = WS_VISIBLE | WS_CLIPSIBLINGS | (spec.tabStop ? WS_TABSTOP : 0u),
+                     .text = spec.caption.c_str(),
+                     .createParam = const_cast<SuperButtonColours*>(&spec.colours)});
     if (button)
-        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(spec.font), FALSE);
     return button;
 }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "runtime/win32/window_class.h"
+
 struct SuperButtonColours {
     COLORREF foregroundOut, backgroundOut;
     COLORREF foregroundIn, backgroundIn;
@@ -17,6 +19,12 @@ inline constexpr wchar_t kSuperButtonClass[] = L"VaristelSuperButton";
 
 bool RegisterSuperButtonClass();
 
-HWND CreateSuperButton(HWND parent, int id, int x, int y, int width, int height,
-                       const std::wstring& caption, const SuperButtonColours& colours, bool tabStop,
-                       HFONT font);
+struct SuperButtonSpec {
+    ControlPlace place;
+    std::wstring caption;
+    SuperButtonColours colours;
+    bool tabStop = false;
+    HFONT font = nullptr;
+};
+
+HWND CreateSuperButton(const SuperButtonSpec& spec);

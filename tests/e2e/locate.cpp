@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/win32/text_encoding.h"
+#include "tests/support/windows.h"
 
 namespace {
 
@@ -29,41 +30,14 @@ int Controls() {
     return 0;
 }
 
-BOOL CALLBACK FindBox(HWND window, LPARAM found) {
-    wchar_t className[16] = {};
-    GetClassNameW(window, className, 16);
-    if (IsWindowVisible(window) && std::wstring(className) == L"#32770") {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK FindStatic(HWND child, LPARAM found) {
-    wchar_t className[16] = {};
-    GetClassNameW(child, className, 16);
-    if (_wcsicmp(className, L"Static") == 0 && GetWindowTextLengthW(child) > 0) {
-        *reinterpret_cast<HWND*>(found) = child;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 int MessageBoxText(int seconds) {
-    HWND box = nullptr;
-    for (int waited = 0; !box && waited < seconds * 10; ++waited) {
-        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&box));
-        if (!box)
-            Sleep(100);
-    }
+    HWND box = test_support::WaitForMessageBox(test_support::kAnyProcess, seconds * 1000);
     if (!box)
         return 1;
-    HWND text = nullptr;
-    EnumChildWindows(box, FindStatic, reinterpret_cast<LPARAM>(&text));
     std::printf("%s\n%s\n", WideToUtf8(WindowTextOf(box)).c_str(),
-                text ? WideToUtf8(WindowTextOf(text)).c_str() : "");
+                WideToUtf8(test_support::MessageBoxText(box)).c_str());
     std::fflush(stdout);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    test_support::PressOk(box);
     return 0;
 }
 

@@ -148,7 +148,8 @@ class GridViewTest : public testing::Test {
     void Open(GridDesign design) {
         Close();
         grid_ = std::make_unique<Grid>(design);
-        view_ = CreateGridView(host_, 100, 10, 10, kViewWidth, kViewHeight, *grid_);
+        view_ = CreateGridView(
+            {.place = {host_, 100, 10, 10, kViewWidth, kViewHeight}, .model = grid_.get()});
         ASSERT_NE(view_, nullptr);
         Pump();
     }

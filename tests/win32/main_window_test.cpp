@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, WindowHasAFixedDialogFrameWithMinimiseButNoMaximiseBox) {
     EXPECT_FALSE(style & WS_THICKFRAME);
     EXPECT_FALSE(exStyle & WS_EX_TOPMOST);
     EXPECT_TRUE(exStyle & WS_EX_APPWINDOW);
-    EXPECT_EQ(TextOf(window), L"Varistel");
+    EXPECT_EQ(WindowTextOf(window), L"Varistel");
 }
 
 TEST_F(MainWindowTest, ControlsHaveTheirPlacesParentsTextsAndFlags) {
@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, ControlsHaveTheirPlacesParentsTextsAndFlags) {
             EXPECT_EQ(rect.bottom - rect.top, d.height);
         }
         if (d.kind != ControlKind::Grid) {
-            EXPECT_EQ(TextOf(handle), Utf8ToWide(d.text));
+            EXPECT_EQ(WindowTextOf(handle), Utf8ToWide(d.text));
         }
         EXPECT_EQ((GetWindowLongW(handle, GWL_STYLE) & WS_TABSTOP) != 0, d.tabStop);
         EXPECT_TRUE(IsWindowVisible(handle));
@@ -175,12 +175,12 @@ TEST_F(MainWindowTest, ControlsHaveTheirPlacesParentsTextsAndFlags) {
 }
 
 TEST_F(MainWindowTest, TextsKeepTheirBlankRunsAndFullWidthCharacters) {
-    EXPECT_EQ(TextOf(Handle(选择框_根据某列来分页)),
+    EXPECT_EQ(WindowTextOf(Handle(选择框_根据某列来分页)),
               L"如果第      列变化则要分页(首列为第1列\xFF09");
-    EXPECT_EQ(TextOf(Handle(标签_每页多少行)),
+    EXPECT_EQ(WindowTextOf(Handle(标签_每页多少行)),
               L"excel中每页打印    行（不含标题），分成    栏。要设置excel的\x201C页面设置\x201D"
               L"之工作表的顶端标题行。上表列宽");
-    EXPECT_EQ(TextOf(Handle(标签_使用说明)),
+    EXPECT_EQ(WindowTextOf(Handle(标签_使用说明)),
               L"复制表格数据到剪贴板→           →设置栏数及分页条件→            →在某空白表单中"
               L"\"粘贴\"。设置重复标题、设置格式，分页预览调整宽度 → 根据预览计算每页打印行数 → "
               L"清除此表单内容，仅保留格式。重新设置本软件中每页打印行数  →           → "
@@ -226,9 +226,9 @@ TEST_F(MainWindowTest, TypingDropsEverythingButDigitsAndMinusSigns) {
     Focus(编辑框_列宽);
     SendMessageW(Handle(编辑框_列宽), EM_SETSEL, 0, -1);
     TypeText(L"1a. 2-3-\x4E2D+");
-    EXPECT_EQ(TextOf(Handle(编辑框_列宽)), L"12-3-");
+    EXPECT_EQ(WindowTextOf(Handle(编辑框_列宽)), L"12-3-");
     TypeText(L"\b");  // control characters pass
-    EXPECT_EQ(TextOf(Handle(编辑框_列宽)), L"12-3");
+    EXPECT_EQ(WindowTextOf(Handle(编辑框_列宽)), L"12-3");
 }
 
 struct NormalisationCase {
@@ -244,7 +244,7 @@ TEST_P(NormalisationTest, LosingTheFocusNormalisesTheText) {
     Focus(编辑框_分栏数);
     SetWindowTextW(edit, GetParam().text);  // as pasted: anything may arrive
     Focus(编辑框_列宽);
-    EXPECT_EQ(TextOf(edit), GetParam().expected);
+    EXPECT_EQ(WindowTextOf(edit), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -260,44 +260,50 @@ INSTANTIATE_TEST_SUITE_P(
                     NormalisationCase{L"4294967297", L"32767"}, NormalisationCase{L"--5", L""},
                     NormalisationCase{L"5-", L"5"}));
 
-TEST_F(MainWindowTest, UnchangedTextKeepsItsSelection) {
+struct SelectionCase {
+    const char* name;
+    const wchar_t* text;
+    DWORD start, end;  // selected before the focus leaves
+    const wchar_t* shown;
+    DWORD startAfter, endAfter;  // when the focus comes back
+};
+
+class SelectionTest : public MainWindowTest, public testing::WithParamInterface<SelectionCase> {};
+
+// The box takes the focus back without touching its selection; a normalisation leaves the
+// caret where the selection began.
+TEST_P(SelectionTest, NormalisationLeavesTheSelectionOrACaret) {
+    const SelectionCase& c = GetParam();
     HWND edit = Handle(编辑框_分栏数);
     Focus(编辑框_分栏数);
-    SetWindowTextW(edit, L"123");
-    SendMessageW(edit, EM_SETSEL, 1, 2);
+    SetWindowTextW(edit, c.text);
+    SendMessageW(edit, EM_SETSEL, c.start, c.end);
     Focus(编辑框_列宽);
-    Focus(编辑框_分栏数);  // the box takes the focus back without touching its selection
+    Focus(编辑框_分栏数);
     DWORD start = 0, end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(TextOf(edit), L"123");
-    EXPECT_EQ(start, 1u);
-    EXPECT_EQ(end, 2u);
+    EXPECT_EQ(WindowTextOf(edit), c.shown);
+    EXPECT_EQ(start, c.startAfter);
+    EXPECT_EQ(end, c.endAfter);
 }
 
-TEST_F(MainWindowTest, ChangedTextPutsTheCaretWhereTheSelectionBegan) {
-    HWND edit = Handle(编辑框_分栏数);
-    Focus(编辑框_分栏数);
-    SetWindowTextW(edit, L"0075");
-    SendMessageW(edit, EM_SETSEL, 1, 3);
-    Focus(编辑框_列宽);
-    Focus(编辑框_分栏数);
-    DWORD start = 0, end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(TextOf(edit), L"75");
-    EXPECT_EQ(start, 1u);
-    EXPECT_EQ(end, 1u);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SelectionTest,
+    testing::Values(SelectionCase{"unchanged_text_keeps_its_selection", L"123", 1, 2, L"123", 1, 2},
+                    SelectionCase{"changed_text_puts_the_caret_where_the_selection_began", L"0075",
+                                  1, 3, L"75", 1, 1}),
+    [](const testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, ClickingAButtonNormalisesTheBoxBeforeTheHandlerReadsIt) {
     HWND edit = Handle(编辑框_分栏数);
     Focus(编辑框_分栏数);
     SendMessageW(edit, EM_SETSEL, 0, -1);
     TypeText(L"0070");
-    ASSERT_EQ(TextOf(edit), L"0070");
+    ASSERT_EQ(WindowTextOf(edit), L"0070");
     ClickAt(Handle(按钮_数据预处理), {30, 10});
     EXPECT_EQ(gLog.preprocesses, 1);
     EXPECT_EQ(gLog.groupsText, "70");
-    EXPECT_EQ(TextOf(edit), L"70");
+    EXPECT_EQ(WindowTextOf(edit), L"70");
 }
 
 TEST_F(MainWindowTest, EachButtonClickReachesItsOwnHandler) {
@@ -324,18 +330,19 @@ TEST_F(MainWindowTest, ReleasingOutsideTheButtonIsNoClick) {
 }
 
 TEST_F(MainWindowTest, ToolBindsTheFourEventsToItsHandlers) {
+    const EventBinding expected[] = {
+        {MainWindow, 0, MainWindowEventHandler},
+        {按钮_导入数据, 0, ImportButtonClicked},
+        {按钮_数据预处理, 0, PreprocessButtonClicked},
+        {按钮_数据再处理, 0, ReprocessButtonClicked},
+    };
     std::span<const EventBinding> events = ToolWindowDefinitions()[0].events;
-    ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0].controlId, MainWindow);
-    EXPECT_EQ(events[0].handler, MainWindowEventHandler);
-    EXPECT_EQ(events[1].controlId, 按钮_导入数据);
-    EXPECT_EQ(events[1].handler, ImportButtonClicked);
-    EXPECT_EQ(events[2].controlId, 按钮_数据预处理);
-    EXPECT_EQ(events[2].handler, PreprocessButtonClicked);
-    EXPECT_EQ(events[3].controlId, 按钮_数据再处理);
-    EXPECT_EQ(events[3].handler, ReprocessButtonClicked);
-    for (const EventBinding& binding : events)
-        EXPECT_EQ(binding.event, 0);
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].controlId, expected[i].controlId) << "binding " << i;
+        EXPECT_EQ(events[i].event, expected[i].event) << "binding " << i;
+        EXPECT_EQ(events[i].handler, expected[i].handler) << "binding " << i;
+    }
 }
 
 const std::vector<ControlId> kTabOrder = {
@@ -345,29 +352,42 @@ const std::vector<ControlId> kTabOrder = {
     按钮_导入数据,         按钮_数据再处理,
 };
 
-TEST_F(MainWindowTest, TabFollowsTheTabOrderAndWrapsAround) {
-    // The grids keep Tab for themselves: start from the first control after them.
-    Focus(kTabOrder[2]);
-    for (size_t i = 3; i <= kTabOrder.size(); ++i) {
-        PressKey(VK_TAB);
-        EXPECT_EQ(FocusedControl(), kTabOrder[i % kTabOrder.size()]) << "Tab number " << i - 2;
+struct TabCase {
+    const char* name;
+    size_t start;  // in kTabOrder
+    bool backwards;
+    size_t presses;
+};
+
+class TabOrderTest : public MainWindowTest, public testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabOrderTest, FocusFollowsTheTabOrderAndWrapsAround) {
+    const TabCase& c = GetParam();
+    const size_t n = kTabOrder.size();
+    Focus(kTabOrder[c.start]);
+    for (size_t step = 1; step <= c.presses; ++step) {
+        if (c.backwards)
+            PressKey(VK_TAB, {VK_SHIFT});
+        else
+            PressKey(VK_TAB);
+        size_t expected = c.backwards ? (c.start + n - step % n) % n : (c.start + step) % n;
+        EXPECT_EQ(FocusedControl(), kTabOrder[expected]) << "press number " << step;
     }
 }
+
+// The grids keep Tab for themselves: forwards starts from the first control after them;
+// Shift+Tab goes backwards from a grid too.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TabOrderTest,
+    testing::Values(TabCase{"tab", 2, false, kTabOrder.size() - 2},
+                    TabCase{"shift_tab_from_a_grid", 0, true, kTabOrder.size()}),
+    [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, TabInAGridStaysInTheGrid) {
     for (ControlId grid : {高级表格_原始数据, 高级表格_中间结果}) {
         Focus(grid);
         PressKey(VK_TAB);
         EXPECT_EQ(FocusedControl(), grid);
-    }
-}
-
-TEST_F(MainWindowTest, ShiftTabGoesBackwardsFromAGridToo) {
-    Focus(高级表格_原始数据);
-    for (size_t step = 1; step <= kTabOrder.size(); ++step) {
-        PressKey(VK_TAB, {VK_SHIFT});
-        size_t expected = (kTabOrder.size() - step) % kTabOrder.size();
-        EXPECT_EQ(FocusedControl(), kTabOrder[expected]) << "Shift+Tab number " << step;
     }
 }
 

@@ -78,25 +78,8 @@ class Child {
     // The child's visible main window, waited for up to timeoutMs.
     HWND MainWindow(int timeoutMs = 15000) {
         for (int waited = 0; waited < timeoutMs; waited += 20) {
-            struct Search {
-                DWORD processId;
-                HWND found;
-            } search{Id(), nullptr};
-            EnumWindows(
-                [](HWND window, LPARAM data) -> BOOL {
-                    auto& s = *reinterpret_cast<Search*>(data);
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(window, &owner);
-                    if (owner == s.processId && IsWindowVisible(window) &&
-                        ClassOf(window) == L"VaristelWindow") {
-                        s.found = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            if (search.found)
-                return search.found;
+            if (HWND window = FindTopLevelWindow(L"VaristelWindow", Id()))
+                return window;
             Sleep(20);
         }
         return nullptr;
@@ -224,7 +207,7 @@ TEST_P(FatalReport, ShowsTheBoxThenEndsWithMinusOneWithoutTheExitRoutine) {
     ASSERT_TRUE(child.Started());
     HWND box = WaitForMessageBox(child.Id());
     ASSERT_NE(box, nullptr) << "no box from the child";
-    EXPECT_EQ(TextOf(box), L"错误");
+    EXPECT_EQ(WindowTextOf(box), L"错误");
     EXPECT_EQ(MessageBoxText(box), GetParam().text);
     EXPECT_EQ(child.MainWindow(0), nullptr) << "what was built is taken down first";
     PressOk(box);

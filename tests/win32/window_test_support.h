@@ -1,5 +1,5 @@
 // Helpers for the Windows tests: pumping messages, real mouse and key input, pixels, and
-// finding, reading and closing the message boxes of this or another process.
+// closing the message boxes of this process (finding and reading them: tests/support).
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "runtime/win32/app.h"
+#include "runtime/win32/text_encoding.h"
+#include "tests/support/windows.h"
 
 namespace test_support {
 
@@ -40,64 +42,6 @@ inline bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 30
     return true;
 }
 
-inline std::wstring TextOf(HWND window) {
-    wchar_t buffer[4096] = {};
-    GetWindowTextW(window, buffer, 4096);
-    return buffer;
-}
-
-inline std::wstring ClassOf(HWND window) {
-    wchar_t buffer[256] = {};
-    GetClassNameW(window, buffer, 256);
-    return buffer;
-}
-
-// A visible owner-less message box (#32770) of the process; nullptr when there is none.
-inline HWND FindMessageBox(DWORD processId = GetCurrentProcessId()) {
-    struct Search {
-        DWORD processId;
-        HWND found;
-    } search{processId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s.processId && IsWindowVisible(window) && ClassOf(window) == L"#32770" &&
-                !GetWindow(window, GW_OWNER)) {
-                s.found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// Waits up to timeoutMs for a message box of another process, without pumping.
-inline HWND WaitForMessageBox(DWORD processId, int timeoutMs = 10000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (HWND box = FindMessageBox(processId))
-            return box;
-        if (std::chrono::steady_clock::now() >= end)
-            return nullptr;
-        Sleep(20);
-    }
-}
-
-// The text of a message box: its Static child that holds the text (not the icon).
-inline std::wstring MessageBoxText(HWND box) {
-    if (HWND text = GetDlgItem(box, 0xFFFF))
-        return TextOf(text);
-    std::wstring found;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (ClassOf(child) == L"Static" && !TextOf(child).empty())
-            found = TextOf(child);
-    }
-    return found;
-}
-
 // The icon a message box shows, to compare with LoadIconW(nullptr, IDI_HAND) and the like.
 inline HICON MessageBoxIcon(HWND box) {
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -107,12 +51,6 @@ inline HICON MessageBoxIcon(HWND box) {
         }
     }
     return nullptr;
-}
-
-// Presses the box's OK button; works across processes.
-inline void PressOk(HWND box) {
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
 }
 
 struct SeenMessageBox {
@@ -135,7 +73,7 @@ inline SeenMessageBox CloseMessageBoxesDuring(const std::function<void()>& actio
             return;
         if (seen && !seen->shown) {
             seen->shown = true;
-            seen->caption = TextOf(box);
+            seen->caption = WindowTextOf(box);
             seen->text = MessageBoxText(box);
             seen->icon = MessageBoxIcon(box);
             seen->topmost = (GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;

@@ -2,6 +2,7 @@
 // at a pixel, where each starts and ends, and how far to scroll to show one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

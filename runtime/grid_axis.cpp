@@ -1,4 +1,4 @@
-#include "runtime/win32/grid_view_axis.h"
+#include "runtime/grid_axis.h"
 
 #include <algorithm>
 
