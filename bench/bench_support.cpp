@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "tests/support/grid_fill.h"
 #include "tool/column_layout.h"
 
 #if defined(__GLIBC__)
@@ -52,13 +53,11 @@ void AppendCell(std::string& out, int32_t row, int32_t column, int32_t columns) 
 void FillGrid(Grid& grid, int32_t rows, int32_t columns) {
     RebuildGrid(grid, rows, columns, 0, false);
     std::string text;
-    for (int32_t row = 0; row < rows; ++row) {
-        for (int32_t column = 0; column < columns; ++column) {
-            text.clear();
-            AppendCell(text, row, column, columns);
-            grid.SetCellData(row, column, Grid::kPlainCell, text);
-        }
-    }
+    test_support::FillGrid(grid, rows, columns, [&](int32_t row, int32_t column) {
+        text.clear();
+        AppendCell(text, row, column, columns);
+        return std::string_view(text);
+    });
 }
 
 std::string TableText(int32_t rows, int32_t columns) {

@@ -113,7 +113,7 @@ int RunOneJob() {
     bench::FillGrid(table, bench::kFullRows, kColumns);
     for (int32_t row = 0; row < table.RowCount() && job.shaped; ++row) {
         for (int32_t column = 0; column < kColumns; ++column)
-            job.shaped &= raw.CellView(row, column) == table.CellView(row, column);
+            job.shaped &= raw.CellTextView(row, column) == table.CellTextView(row, column);
     }
     std::printf("%.6f %lld %lld %d", job.seconds, static_cast<long long>(job.peak),
                 static_cast<long long>(job.clipboardBytes), job.shaped ? 1 : 0);

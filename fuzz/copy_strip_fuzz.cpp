@@ -18,6 +18,7 @@ using namespace std::string_literals;
 #include "runtime/clipboard_memory.h"
 #include "runtime/grid_clipboard.h"
 #include "runtime/text.h"
+#include "tests/support/grid_fill.h"
 #include "tool/clipboard_export.h"
 #include "tool/column_layout.h"
 
@@ -47,12 +48,9 @@ void CheckExport(FuzzedDataProvider& input) {
     std::vector<std::vector<std::string>> cells(static_cast<size_t>(rows));
     Grid grid;
     RebuildGrid(grid, rows, columns, 0, false);
-    for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < columns; ++c) {
-            cells[r].push_back(input.ConsumeRandomLengthString(12));
-            grid.SetCellData(r, c, Grid::kPlainCell, cells[r].back());
-        }
-    }
+    test_support::FillGrid(grid, rows, columns, [&](int32_t r, int32_t) -> std::string_view {
+        return cells[r].emplace_back(input.ConsumeRandomLengthString(12));
+    });
     grid.SelectRange(0, 0, rows - 1, columns - 1);
     const bool heldOpen = input.ConsumeIntegralInRange<int>(0, 7) == 0;
     memory_clipboard::Content() = "earlier text\0"s;
@@ -115,7 +113,7 @@ std::optional<std::string> ExpectedCopy(const Grid& grid) {
             if (grid.ColumnWidth(c) <= 0)
                 continue;
             if (!blocks || grid.IsSelected(r, c)) {
-                std::string cell = *grid.GetCellData(r, c);
+                std::string cell(*grid.CellTextView(r, c));
                 text += cell.empty() ? " " : cell;
             }
             if (c != lastColumn)
@@ -141,14 +139,12 @@ void CheckCopy(FuzzedDataProvider& input) {
     Grid grid(GridDesign{.blockSelection = blocks});
     RebuildGrid(grid, rows, columns, 0, false);
     bool separatorInside = false;
-    for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < columns; ++c) {
-            std::string_view text =
-                kTexts[input.ConsumeIntegralInRange<size_t>(0, std::size(kTexts) - 1)];
-            separatorInside |= text.find_first_of("\t\n") != std::string_view::npos;
-            grid.SetCellData(r, c, Grid::kPlainCell, text);
-        }
-    }
+    test_support::FillGrid(grid, rows, columns, [&](int32_t, int32_t) {
+        std::string_view text =
+            kTexts[input.ConsumeIntegralInRange<size_t>(0, std::size(kTexts) - 1)];
+        separatorInside |= text.find_first_of("\t\n") != std::string_view::npos;
+        return text;
+    });
     if (!exportCase) {
         for (int32_t r = 0; r < rows; ++r) {
             if (input.ConsumeIntegralInRange<int>(0, 4) == 0)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "tests/grid_tables.h"
+#include "tests/support/grid_tables.h"
 #include "tool/column_layout.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "fuzz/table_model.h"
 #include "runtime/clipboard_memory.h"
 #include "runtime/grid_clipboard.h"
+#include "tests/support/grid_fill.h"
 #include "tool/column_layout.h"
 
 namespace {
@@ -61,13 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Grid grid(GridDesign{.editable = editable});
     RebuildGrid(grid, rows, columns, 0, false);
     std::vector<std::vector<std::string>> expected(static_cast<size_t>(rows));
-    for (int32_t r = 0; r < rows; ++r) {
+    test_support::FillGrid(grid, rows, columns, [&](int32_t r, int32_t c) -> std::string_view {
+        return expected[r].emplace_back("old" + std::to_string(r * columns + c));
+    });
+    for (int32_t r = 0; r < rows; ++r)
         grid.SetRowHeight(r, heights[r]);
-        for (int32_t c = 0; c < columns; ++c) {
-            expected[r].push_back("old" + std::to_string(r * columns + c));
-            grid.SetCellData(r, c, Grid::kPlainCell, expected[r][c]);
-        }
-    }
     for (int32_t c = 0; c < columns; ++c)
         grid.SetColumnWidth(c, widths[c]);
     // Moving the focus clears the selection, so it comes first.
@@ -106,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t r = 0; r < rows; ++r) {
         FUZZ_CHECK(grid.RowHeight(r) == heights[r]);
         for (int32_t c = 0; c < columns; ++c) {
-            FUZZ_CHECK(*grid.CellView(r, c) == expected[r][c]);
+            FUZZ_CHECK(*grid.CellTextView(r, c) == expected[r][c]);
             FUZZ_CHECK(grid.IsSelected(r, c) == selected[r][c]);
         }
     }

@@ -2,9 +2,9 @@
 // platform: the Win32 clipboard in the program, an in-memory one in the portable tests.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <string_view>
 
 // The clipboard's text up to its first NUL, read where it lies: a table of many megabytes
@@ -37,7 +37,7 @@ class ClipboardTextBuffer {
 
     char* Data() { return data_; }
     // Keeps only the first size bytes (no more than there are).
-    void Shrink(size_t size);
+    void Shrink(size_t size) { size_ = std::min(size, size_); }
 
   private:
     friend bool PlaceClipboardText(ClipboardTextBuffer&& text);
@@ -48,18 +48,11 @@ class ClipboardTextBuffer {
     size_t size_ = 0;
 };
 
-// A copy of the clipboard's text up to its first NUL; the empty text when the clipboard
-// cannot be opened or holds no text. The clipboard is not held open after the call.
-std::string GetClipboardText();
-
-// Empties the clipboard and places text with its NUL as its only content; false when the
-// clipboard could not be opened or the memory could not be had.
-bool SetClipboardText(std::string_view text);
-// The same with the text already in clipboard memory: false when the clipboard could not
-// be opened, and the clipboard keeps what it held. The buffer is used up either way.
+// Empties the clipboard and places the text with its NUL as its only content: false when the
+// clipboard could not be opened, and the clipboard keeps what it held. The buffer is used up
+// either way.
 bool PlaceClipboardText(ClipboardTextBuffer&& text);
 
-// The grid's copy: offers text (without its NUL) as the clipboard's only content. Throws
+// The grid's copy: offers the text (without its NUL) as the clipboard's only content. Throws
 // when the clipboard refuses it or memory runs out.
-void OfferClipboardText(std::string_view text);
 void OfferClipboardText(ClipboardTextBuffer&& text);

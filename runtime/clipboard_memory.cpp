@@ -44,16 +44,6 @@ ClipboardTextBuffer::ClipboardTextBuffer(size_t size) : memory_(std::make_unique
 
 ClipboardTextBuffer::~ClipboardTextBuffer() = default;
 
-bool SetClipboardText(std::string_view text) {
-    if (memory_clipboard::HeldOpen())
-        return false;
-    std::string data;
-    data.reserve(text.size() + 1);
-    data.append(text).push_back('\0');
-    memory_clipboard::Content() = std::move(data);
-    return true;
-}
-
 bool PlaceClipboardText(ClipboardTextBuffer&& text) {
     std::unique_ptr<ClipboardTextBuffer::Memory> memory = std::move(text.memory_);
     if (!memory || memory_clipboard::HeldOpen())

@@ -7,8 +7,8 @@
 #include <utility>
 
 Grid::Grid(GridDesign design) : design_(design) {
-    InsertRows(1);
-    InsertColumns(1);
+    AppendRows(1);
+    AppendColumns(1);
     ResetToDesign();
 }
 
@@ -140,7 +140,7 @@ void Grid::Reshape(int32_t newColumns, SourceOf sourceOf) {
         chunkCount == 0 ? 0 : static_cast<int64_t>(firstRows + (chunkCount - 1) * chunkRows);
 }
 
-void Grid::InsertRows(int64_t count) {
+void Grid::AppendRows(int64_t count) {
     if (count <= 0)
         return;
     CheckBudget(rows_ + count, columns_);
@@ -153,7 +153,7 @@ void Grid::InsertRows(int64_t count) {
     Changed();
 }
 
-void Grid::InsertColumns(int64_t count) {
+void Grid::AppendColumns(int64_t count) {
     if (count <= 0)
         return;
     CheckBudget(rows_, columns_ + count);
@@ -276,12 +276,6 @@ void Grid::SwapContents(Grid& other) noexcept {
     other.Changed();
 }
 
-std::optional<std::string> Grid::GetCellData(int32_t row, int32_t column) const {
-    if (!Contains(row, column))
-        return std::nullopt;
-    return std::string(Cell(row, column).View());
-}
-
 bool Grid::CopyCellsFrom(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
                          int64_t sourceColumn, int32_t count) {
     if (count <= 0)
@@ -400,7 +394,6 @@ std::optional<std::pair<CellPosition, CellPosition>> Grid::SelectionBounds() con
 
 void Grid::MoveFocus(int32_t row, int32_t column) {
     ClearSelection();
-    std::optional<CellPosition> before = focus_;
     focus_.reset();
     if (!Contains(row, column)) {
         Changed();
@@ -411,16 +404,4 @@ void Grid::MoveFocus(int32_t row, int32_t column) {
         observer_->ScrollIntoView(cell);
     focus_ = cell;
     Changed();
-    if (before != cell && observer_)
-        observer_->FocusChanged(cell);
-}
-
-bool Grid::InsertRow() {
-    InsertRows(1);
-    return true;
-}
-
-bool Grid::InsertColumn() {
-    InsertColumns(1);
-    return true;
 }

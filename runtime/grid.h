@@ -15,18 +15,18 @@
 
 // The colours and switches a grid is designed with. The tool never changes them.
 struct GridDesign {
-    int32_t rowHeight = 24;         // 行高
-    int32_t columnWidth = 50;       // 列宽
-    bool editable = true;           // 是否可编辑
-    bool blockSelection = true;     // 允许选择块
-    bool resizeRows = true;         // 允许调整行高
-    bool resizeColumns = true;      // 允许调整列宽
-    uint32_t lineColor = 0xC0C0C0;  // 0xRRGGBB
-    uint32_t backgroundColor = 0xFFFFFF;
-    uint32_t textColor = 0x000000;
-    uint32_t focusTextColor = 0x000000;
+    int32_t rowHeight = 24;          // 行高
+    int32_t columnWidth = 50;        // 列宽
+    bool editable = true;            // 是否可编辑
+    bool blockSelection = true;      // 允许选择块
+    bool resizeRows = true;          // 允许调整行高
+    bool resizeColumns = true;       // 允许调整列宽
+    uint32_t lineColour = 0xC0C0C0;  // 0xRRGGBB
+    uint32_t backgroundColour = 0xFFFFFF;
+    uint32_t textColour = 0x000000;
+    uint32_t focusTextColour = 0x000000;
     uint32_t selectionBackground = 0x316AC5;
-    uint32_t selectionTextColor = 0x000000;
+    uint32_t selectionTextColour = 0x000000;
 };
 
 // Width of an appended column: its empty heading plus a 9-pixel margin on each side.
@@ -48,8 +48,6 @@ class GridObserver {
     virtual void GridChanged() = 0;
     // The cell should be scrolled into view.
     virtual void ScrollIntoView(CellPosition cell) = 0;
-    // 光标位置改变: the focus cell moved to another cell.
-    virtual void FocusChanged(CellPosition focus) = 0;
 };
 
 class Grid {
@@ -76,10 +74,9 @@ class Grid {
         return row >= 0 && row < rows_ && column >= 0 && column < columns_;
     }
 
-    // A copy of the cell's text; nullopt (the boolean false) outside the grid.
-    std::optional<std::string> GetCellData(int32_t row, int32_t column) const;
-    // The same without a copy; valid until the grid next changes.
-    std::optional<std::string_view> CellView(int64_t row, int64_t column) const {
+    // The cell's text; nullopt (the boolean false) outside the grid. Valid until the grid
+    // next changes.
+    std::optional<std::string_view> CellTextView(int64_t row, int64_t column) const {
         if (!Contains(row, column))
             return std::nullopt;
         return Cell(row, column).View();
@@ -88,26 +85,22 @@ class Grid {
     std::span<const CellText> RowCells(int32_t row) const {
         return {&Cell(row, 0), static_cast<size_t>(columns_)};
     }
-    // Kind 1 stores the text exactly. Any other kind, or a position outside the grid: false.
-    bool SetCellData(int32_t row, int32_t column, int kind, std::string_view text) {
-        if (kind != kPlainCell || !Contains(row, column))
+    // Stores the text exactly; false and no change outside the grid.
+    bool SetCellText(int32_t row, int32_t column, std::string_view text) {
+        if (!Contains(row, column))
             return false;
         Cell(row, column).Assign(text);
         Changed();
         return true;
     }
-    static constexpr int kPlainCell = 1;
-    // SetCellData with the texts of count of source's cells side by side in a row, without
+    // SetCellText with the texts of count of source's cells side by side in a row, without
     // going through views of them; false and no change when any cell lies outside its grid.
     bool CopyCellsFrom(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
                        int64_t sourceColumn, int32_t count);
 
-    // Append one empty row at the bottom / column at the right; always true.
-    bool InsertRow();
-    bool InsertColumn();
-    // The same as that many single appends, in one step.
-    void InsertRows(int64_t count);
-    void InsertColumns(int64_t count);
+    // Appends count empty rows at the bottom / columns at the right.
+    void AppendRows(int64_t count);
+    void AppendColumns(int64_t count);
     // Remove a row / column; false and no change outside the grid.
     bool DeleteRow(int32_t row);
     bool DeleteColumn(int32_t column);
@@ -177,7 +170,7 @@ class Grid {
         Grid& grid_;
     };
 
-    // Sets cells of one row in bulk, each as SetCellData with kind 1 and then Deselect would;
+    // Sets cells of one row in bulk, each as SetCellText and then Deselect would;
     // the grid hears of the change once, when the writer ends. Nothing else may change the
     // grid while one is alive.
     class RowWriter {

@@ -59,45 +59,6 @@ class FoldedReader {
     int pendingTrail_ = -1;
 };
 
-bool IsAsciiLetter(unsigned char byte) {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
-}
-
-unsigned char AsciiLower(unsigned char byte) {
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + 32) : byte;
-}
-
-// Whether find occurs in text at character start pos. Letters are folded only where the
-// text holds a single-byte character, never inside a two-byte one.
-bool MatchesAt(std::string_view text, size_t pos, std::string_view find, bool caseSensitive) {
-    if (text.size() - pos < find.size())
-        return false;
-    if (caseSensitive)
-        return text.compare(pos, find.size(), find) == 0;
-    for (size_t i = 0; i < find.size();) {
-        auto a = static_cast<unsigned char>(text[pos + i]);
-        auto b = static_cast<unsigned char>(find[i]);
-        if (IsLeadByte(a)) {
-            if (a != b || i + 1 >= find.size() || text[pos + i + 1] != find[i + 1])
-                return false;
-            i += 2;
-            continue;
-        }
-        if (a != b && !(IsAsciiLetter(a) && AsciiLower(a) == AsciiLower(b)))
-            return false;
-        ++i;
-    }
-    return true;
-}
-
-// Whether ReplaceText can do its work by CopyWithoutByte.
-bool RemovesOneByte(std::string_view find, std::string_view replacement,
-                    std::optional<int64_t> start, std::optional<int64_t> count,
-                    bool caseSensitive) {
-    return caseSensitive && find.size() == 1 && replacement.empty() && (!start || *start <= 1) &&
-           !count && !IsLeadByte(static_cast<unsigned char>(find[0]));
-}
-
 }  // namespace
 
 std::array<bool, 256> text_detail::LeadByteTable(std::span<const LeadByteRange> ranges) {
@@ -139,62 +100,6 @@ int32_t ToInteger(std::string_view text) {
     if (negative)
         return static_cast<int32_t>(-magnitude);
     return static_cast<int32_t>(std::min<int64_t>(magnitude, std::numeric_limits<int32_t>::max()));
-}
-
-int64_t FindBytes(std::string_view data, std::string_view pattern, int64_t start) {
-    if (start < 1 || pattern.empty() || static_cast<uint64_t>(start) > data.size())
-        return -1;
-    size_t hit = data.find(pattern, static_cast<size_t>(start - 1));
-    return hit == std::string_view::npos ? -1 : static_cast<int64_t>(hit) + 1;
-}
-
-std::string LeftBytes(std::string_view data, int64_t n) {
-    if (n <= 0)
-        return {};
-    return std::string(data.substr(0, static_cast<size_t>(std::min<uint64_t>(n, data.size()))));
-}
-
-std::string RightBytes(std::string_view data, int64_t n) {
-    if (n <= 0)
-        return {};
-    size_t take = static_cast<size_t>(std::min<uint64_t>(n, data.size()));
-    return std::string(data.substr(data.size() - take));
-}
-
-std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement,
-                        std::optional<int64_t> start, std::optional<int64_t> count,
-                        bool caseSensitive) {
-    size_t from = start && *start > 1 ? static_cast<size_t>(*start - 1) : 0;
-    int64_t remaining = count ? *count : std::numeric_limits<int64_t>::max();
-    if (RemovesOneByte(find, replacement, start, count, caseSensitive)) {
-        std::string result(text.size(), '\0');
-        result.resize(CopyWithoutByte(text, find[0], result.data()));
-        return result;
-    }
-    std::string result;
-    result.reserve(text.size());
-    // Unchanged stretches are copied whole; only matches and a dropped byte cut them.
-    size_t runStart = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        auto byte = static_cast<unsigned char>(text[pos]);
-        bool mayMatch = remaining > 0 && pos >= from && !find.empty() &&
-                        (!caseSensitive || text[pos] == find[0]);
-        if (mayMatch && MatchesAt(text, pos, find, caseSensitive)) {
-            result.append(text.substr(runStart, pos - runStart));
-            result.append(replacement);
-            pos += find.size();
-            runStart = pos;
-            --remaining;
-            continue;
-        }
-        size_t width = IsLeadByte(byte) ? 2 : 1;
-        if (pos + width > text.size())
-            break;  // a lead byte alone at the end is dropped
-        pos += width;
-    }
-    result.append(text.substr(runStart, pos - runStart));
-    return result;
 }
 
 size_t CopyWithoutByte(std::string_view text, char removed, char* out, bool keepLoneLead) {

@@ -5,9 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 // The lead bytes of the system's code page: each starts a two-byte character together with
@@ -50,24 +48,8 @@ constexpr uint64_t ByteMatches(uint64_t word, unsigned char byte) {
 // space, one sign and decimal digits. No digits give 0; a run beyond the range saturates.
 int32_t ToInteger(std::string_view text);
 
-// 1-based position of the first occurrence of pattern that begins at or after byte start
-// and lies wholly inside data; -1 when there is none. Bytes are compared one by one.
-int64_t FindBytes(std::string_view data, std::string_view pattern, int64_t start = 1);
-
-// The first (last) n bytes of data; n beyond the length takes all of it, n below 1 none.
-std::string LeftBytes(std::string_view data, int64_t n);
-std::string RightBytes(std::string_view data, int64_t n);
-
-// text with occurrences of find replaced, an occurrence being looked for only where a
-// character starts under the double-byte reading. start is 1-based (omitted: the first
-// byte), count limits the replacements (omitted: all). A lead byte alone at the very end
-// of the text is dropped.
-std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement,
-                        std::optional<int64_t> start = std::nullopt,
-                        std::optional<int64_t> count = std::nullopt, bool caseSensitive = false);
-
-// ReplaceText(text, removed, "", no start, no count, case-sensitive) for a byte that is no
-// lead byte, written to out, which has room for text.size() bytes and may be text's own
-// buffer; gives the length written. With keepLoneLead, a lead byte alone at the end stays:
-// for a piece of a longer text, whose next byte is its partner.
+// text without the removed byte, which is no lead byte, written to out, which has room for
+// text.size() bytes and may be text's own buffer; gives the length written. A byte read as
+// the second of a two-byte character stays, and a lead byte alone at the very end is dropped
+// unless keepLoneLead: for a piece of a longer text, whose next byte is its partner.
 size_t CopyWithoutByte(std::string_view text, char removed, char* out, bool keepLoneLead = false);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "export_example.h"
 #include "runtime/clipboard.h"
 #include "runtime/clipboard_memory.h"
 #include "runtime/grid_clipboard.h"
 #include "runtime/table_text.h"
 #include "runtime/text.h"
-#include "tests/grid_tables.h"
+#include "tests/export_example.h"
+#include "tests/support/grid_tables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/grid_tables.h"
+#include "tests/support/grid_tables.h"
 
 namespace {
 
@@ -223,8 +223,8 @@ TEST(ColumnLayout, DefaultsForOmittedSettings) {
     // Two groups, 46 rows a page, no breaks: 59 data rows give 46 rows, then 13 in group 1.
     EXPECT_EQ(layout.result.ColumnCount(), 3);
     EXPECT_EQ(layout.result.RowCount(), 47);
-    EXPECT_EQ(layout.result.GetCellData(13, 2), "v");
-    EXPECT_EQ(layout.result.GetCellData(14, 2), "");
+    EXPECT_EQ(layout.result.CellTextView(13, 2), "v");
+    EXPECT_EQ(layout.result.CellTextView(14, 2), "");
 }
 
 TEST(ColumnLayout, TooLargeAResultThrowsBeforeEitherGridChanges) {
@@ -275,9 +275,9 @@ TEST(RebuildGrid, EmptiesAFullGridAndSizesIt) {
 }
 
 struct RebuildCase {
-    int32_t rows, cols, width;
+    int32_t rows, columns, width;
     bool setWidth;
-    int32_t expectedRows, expectedCols;
+    int32_t expectedRows, expectedColumns;
     std::vector<int32_t> widths;
 };
 
@@ -286,10 +286,10 @@ class RebuildGridCases : public testing::TestWithParam<RebuildCase> {};
 TEST_P(RebuildGridCases, Sizes) {
     const RebuildCase& c = GetParam();
     Grid grid(RawDesign());
-    RebuildGrid(grid, c.rows, c.cols, c.width, c.setWidth);
+    RebuildGrid(grid, c.rows, c.columns, c.width, c.setWidth);
     EXPECT_EQ(grid.RowCount(), c.expectedRows);
-    ASSERT_EQ(grid.ColumnCount(), c.expectedCols);
-    for (int32_t col = 0; col < c.expectedCols; ++col) {
+    ASSERT_EQ(grid.ColumnCount(), c.expectedColumns);
+    for (int32_t col = 0; col < c.expectedColumns; ++col) {
         EXPECT_EQ(grid.ColumnWidth(col), c.widths[static_cast<size_t>(col)]) << col;
         EXPECT_EQ(grid.Alignment(col), col == 0 ? CellAlignment::Left : CellAlignment::Centred);
     }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "export_example.h"
 #include "runtime/clipboard_memory.h"
+#include "tests/export_example.h"
+#include "tests/support/grid_fill.h"
 
 namespace {
 
@@ -15,18 +16,13 @@ struct CountingObserver : GridObserver {
     int changes = 0;
     void GridChanged() override { ++changes; }
     void ScrollIntoView(CellPosition) override {}
-    void FocusChanged(CellPosition) override {}
 };
 
 // Cell (r, c) holds the letter 'a' + r * columns + c.
 void FillLetters(Grid& grid, int rows, int columns) {
-    grid.InsertRows(rows - grid.RowCount());
-    grid.InsertColumns(columns - grid.ColumnCount());
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            grid.SetCellData(r, c, Grid::kPlainCell, std::string(1, char('a' + r * columns + c)));
-        }
-    }
+    test_support::FillGrid(grid, rows, columns, [columns](int32_t r, int32_t c) {
+        return std::string(1, char('a' + r * columns + c));
+    });
 }
 
 class ClipboardTest : public testing::Test {
@@ -69,7 +65,7 @@ const CopyCase kCopyCases[] = {
      1,
      1,
      [](Grid& g) {
-         g.SetCellData(0, 0, Grid::kPlainCell, "");
+         g.SetCellText(0, 0, "");
          g.SelectRange(0, 0);
      },
      " "},
@@ -78,9 +74,9 @@ const CopyCase kCopyCases[] = {
      1,
      3,
      [](Grid& g) {
-         g.SetCellData(0, 0, Grid::kPlainCell, " a  b ");
-         g.SetCellData(0, 1, Grid::kPlainCell, "x\ty\"");
-         g.SetCellData(0, 2, Grid::kPlainCell, "\xA1\xA1");
+         g.SetCellText(0, 0, " a  b ");
+         g.SetCellText(0, 1, "x\ty\"");
+         g.SetCellText(0, 2, "\xA1\xA1");
          SelectAll(g);
      },
      " a  b \tx\ty\"\t\xA1\xA1"},
@@ -89,8 +85,8 @@ const CopyCase kCopyCases[] = {
      1,
      3,
      [](Grid& g) {
-         g.SetCellData(0, 1, Grid::kPlainCell, "");
-         g.SetCellData(0, 2, Grid::kPlainCell, "");
+         g.SetCellText(0, 1, "");
+         g.SetCellText(0, 2, "");
          SelectAll(g);
          g.Deselect(0, 1);
      },
@@ -171,7 +167,7 @@ const CopyCase kCopyCases[] = {
      3,
      4,
      [](Grid& g) {
-         g.SetCellData(2, 3, Grid::kPlainCell, "");
+         g.SetCellText(2, 3, "");
          g.MoveFocus(2, 3);
      },
      " "},
@@ -207,7 +203,7 @@ TEST_F(ClipboardTest, CopyOffersTextWithItsNulAndLeavesGridAsItWas) {
     EXPECT_EQ(*memory_clipboard::Content(), expected + '\0');
     EXPECT_FALSE(grid.IsSelected(1, 1));
     EXPECT_TRUE(grid.IsSelected(2, 4));
-    EXPECT_EQ(grid.GetCellData(1, 1), "A 1");
+    EXPECT_EQ(grid.CellTextView(1, 1), "A 1");
 }
 
 TEST_F(ClipboardTest, CopyWithoutBlockLeavesClipboardUntouched) {
@@ -291,12 +287,7 @@ class PasteCases : public testing::TestWithParam<PasteCase> {};
 TEST_P(PasteCases, FillsGridFromTopLeft) {
     const PasteCase& c = GetParam();
     Grid grid;
-    grid.InsertRows(c.rows - 1);
-    grid.InsertColumns(c.columns - 1);
-    for (int r = 0; r < c.rows; ++r) {
-        for (int col = 0; col < c.columns; ++col)
-            grid.SetCellData(r, col, Grid::kPlainCell, kUntouched);
-    }
+    test_support::FillGrid(grid, c.rows, c.columns, [](int32_t, int32_t) { return kUntouched; });
     SelectAll(grid);
     PasteText(grid, c.text);
     ASSERT_EQ(grid.RowCount(), c.rows);
@@ -304,7 +295,7 @@ TEST_P(PasteCases, FillsGridFromTopLeft) {
     for (int r = 0; r < c.rows; ++r) {
         for (int col = 0; col < c.columns; ++col) {
             const std::string& want = c.expected[r][col];
-            EXPECT_EQ(grid.GetCellData(r, col), want) << "cell " << r << "," << col;
+            EXPECT_EQ(grid.CellTextView(r, col), want) << "cell " << r << "," << col;
             EXPECT_EQ(grid.IsSelected(r, col), want == kUntouched) << "cell " << r << "," << col;
         }
     }
@@ -317,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(, PasteCases, testing::ValuesIn(kPasteCases),
 CellPosition LandingCell(const Grid& grid) {
     for (int r = 0; r < grid.RowCount(); ++r) {
         for (int c = 0; c < grid.ColumnCount(); ++c) {
-            if (grid.GetCellData(r, c) == "s")
+            if (grid.CellTextView(r, c) == "s")
                 return {r, c};
         }
     }
@@ -342,8 +333,8 @@ class ScrolledStart : public testing::TestWithParam<ScrollCase> {};
 
 TEST_P(ScrolledStart, WithoutFocusStartsAtTopLeftCellInView) {
     Grid grid(GridDesign{.rowHeight = 24, .columnWidth = 50});
-    grid.InsertRows(3);
-    grid.InsertColumns(3);
+    grid.AppendRows(3);
+    grid.AppendColumns(3);
     for (int c = 0; c < 4; ++c)
         grid.SetColumnWidth(c, 50);
     grid.SetScroll(GetParam().x, GetParam().y);
@@ -359,12 +350,12 @@ TEST(Paste, FocusCellWinsOverScrollPosition) {
     grid.SetScroll(1000, 1000);
     grid.MoveFocus(1, 1);
     PasteText(grid, "x\ty\tz\nu");
-    EXPECT_EQ(grid.GetCellData(1, 1), "x");
-    EXPECT_EQ(grid.GetCellData(1, 2), "y");
-    EXPECT_EQ(grid.GetCellData(1, 3), "z");
-    EXPECT_EQ(grid.GetCellData(2, 1), "u");
-    EXPECT_EQ(grid.GetCellData(2, 0), "i");
-    EXPECT_EQ(grid.GetCellData(0, 1), "b");
+    EXPECT_EQ(grid.CellTextView(1, 1), "x");
+    EXPECT_EQ(grid.CellTextView(1, 2), "y");
+    EXPECT_EQ(grid.CellTextView(1, 3), "z");
+    EXPECT_EQ(grid.CellTextView(2, 1), "u");
+    EXPECT_EQ(grid.CellTextView(2, 0), "i");
+    EXPECT_EQ(grid.CellTextView(0, 1), "b");
 }
 
 TEST(Paste, HiddenRowsAndColumnsAreSkipped) {
@@ -378,7 +369,7 @@ TEST(Paste, HiddenRowsAndColumnsAreSkipped) {
                                          "i", "j", "k", "l", "7", "n", "8", "9"};
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(grid.GetCellData(r, c), expected[r * 4 + c]);
+            EXPECT_EQ(grid.CellTextView(r, c), expected[r * 4 + c]);
     }
 }
 
@@ -401,7 +392,7 @@ TEST(Paste, OneRedrawForTheWholePaste) {
     grid.SetObserver(&observer);
     PasteText(grid, "1\t2\t3\n4\t5\t6\n7\t8\t9\n");
     EXPECT_EQ(observer.changes, 1);
-    EXPECT_EQ(grid.GetCellData(2, 2), "9");
+    EXPECT_EQ(grid.CellTextView(2, 2), "9");
 }
 
 TEST_F(ClipboardTest, PasteReadsClipboardAndLeavesIt) {
@@ -409,8 +400,8 @@ TEST_F(ClipboardTest, PasteReadsClipboardAndLeavesIt) {
     FillLetters(grid, 2, 2);
     memory_clipboard::Content() = std::string("1\t2\r\n3\t4\r\n\0", 11);
     PasteFromClipboard(grid);
-    EXPECT_EQ(grid.GetCellData(0, 0), "1");
-    EXPECT_EQ(grid.GetCellData(1, 1), "4");
+    EXPECT_EQ(grid.CellTextView(0, 0), "1");
+    EXPECT_EQ(grid.CellTextView(1, 1), "4");
     EXPECT_EQ(memory_clipboard::Content(), std::string("1\t2\r\n3\t4\r\n\0", 11));
 }
 
@@ -419,8 +410,8 @@ TEST_F(ClipboardTest, PasteIntoGridThatIsNotEditableWritesNothing) {
     FillLetters(grid, 1, 2);
     memory_clipboard::Content() = std::string("1\t2\0", 4);
     PasteFromClipboard(grid);
-    EXPECT_EQ(grid.GetCellData(0, 0), "a");
-    EXPECT_EQ(grid.GetCellData(0, 1), "b");
+    EXPECT_EQ(grid.CellTextView(0, 0), "a");
+    EXPECT_EQ(grid.CellTextView(0, 1), "b");
 }
 
 TEST_F(ClipboardTest, PasteFromClipboardWithoutTextWritesNothing) {
@@ -430,7 +421,7 @@ TEST_F(ClipboardTest, PasteFromClipboardWithoutTextWritesNothing) {
         memory_clipboard::Content() = heldOpen ? std::optional<std::string>("1\0") : std::nullopt;
         memory_clipboard::HeldOpen() = heldOpen;
         PasteFromClipboard(grid);
-        EXPECT_EQ(grid.GetCellData(0, 0), "a");
+        EXPECT_EQ(grid.CellTextView(0, 0), "a");
     }
 }
 

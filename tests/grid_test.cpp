@@ -14,10 +14,8 @@ namespace {
 struct RecordingObserver : GridObserver {
     int changes = 0;
     std::vector<CellPosition> scrolls;
-    std::vector<CellPosition> focusEvents;
     void GridChanged() override { ++changes; }
     void ScrollIntoView(CellPosition cell) override { scrolls.push_back(cell); }
-    void FocusChanged(CellPosition focus) override { focusEvents.push_back(focus); }
 };
 
 using test_support::PositionText;
@@ -68,7 +66,7 @@ TEST(Grid, CopiesARunOfCellsOrNothing) {
                 std::string expected = r == c.row && !c.rowAfter.empty()
                                            ? c.rowAfter[static_cast<size_t>(col)]
                                            : PositionText(r, col);
-                EXPECT_EQ(target.GetCellData(r, col), expected)
+                EXPECT_EQ(target.CellTextView(r, col), expected)
                     << c.name << " at " << r << "," << col;
             }
         }
@@ -79,7 +77,7 @@ TEST(Grid, StartsAsOneEmptyDesignCell) {
     Grid grid(GridDesign{.columnWidth = 30});
     EXPECT_EQ(grid.RowCount(), 1);
     EXPECT_EQ(grid.ColumnCount(), 1);
-    EXPECT_EQ(grid.GetCellData(0, 0), "");
+    EXPECT_EQ(grid.CellTextView(0, 0), "");
     EXPECT_EQ(grid.RowHeight(0), 24);
     EXPECT_EQ(grid.ColumnWidth(0), 30);
     EXPECT_EQ(grid.Alignment(0), CellAlignment::Left);
@@ -90,44 +88,45 @@ TEST(Grid, StartsAsOneEmptyDesignCell) {
 TEST(Grid, AnswersOutsideTheGridWithoutChange) {
     Grid grid;
     Fill(grid, 3, 3);
-    EXPECT_EQ(grid.GetCellData(0, 7), std::nullopt);
-    EXPECT_EQ(grid.GetCellData(-1, 0), std::nullopt);
-    EXPECT_FALSE(grid.SetCellData(3, 0, Grid::kPlainCell, "x"));
-    EXPECT_FALSE(grid.SetCellData(0, -1, Grid::kPlainCell, "x"));
-    EXPECT_FALSE(grid.SetCellData(0, 0, 2, "x"));
+    EXPECT_EQ(grid.CellTextView(0, 7), std::nullopt);
+    EXPECT_EQ(grid.CellTextView(-1, 0), std::nullopt);
+    EXPECT_FALSE(grid.SetCellText(3, 0, "x"));
+    EXPECT_FALSE(grid.SetCellText(0, -1, "x"));
     EXPECT_FALSE(grid.DeleteRow(5));
     EXPECT_FALSE(grid.DeleteColumn(-1));
     EXPECT_FALSE(grid.SetColumnWidth(3, 10));
     EXPECT_FALSE(grid.SetColumnWidth(0, -1));
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.ColumnCount(), 3);
-    EXPECT_EQ(grid.GetCellData(0, 0), "0,0");
+    EXPECT_EQ(grid.CellTextView(0, 0), "0,0");
     EXPECT_EQ(grid.ColumnWidth(0), 50);
 }
 
 TEST(Grid, StoresTextsExactly) {
     Grid grid;
-    EXPECT_TRUE(grid.SetCellData(0, 0, Grid::kPlainCell, " a b "));
-    EXPECT_EQ(grid.GetCellData(0, 0), " a b ");
-    EXPECT_TRUE(grid.SetCellData(0, 0, Grid::kPlainCell, ""));
-    EXPECT_EQ(grid.GetCellData(0, 0), "");
+    EXPECT_TRUE(grid.SetCellText(0, 0, " a b "));
+    EXPECT_EQ(grid.CellTextView(0, 0), " a b ");
+    EXPECT_TRUE(grid.SetCellText(0, 0, ""));
+    EXPECT_EQ(grid.CellTextView(0, 0), "");
 }
 
 TEST(Grid, AppendedRowsAndColumnsTakeTheirSizesAndAlignment) {
     Grid grid;
     grid.SetRowHeight(0, 40);
     grid.SetColumnWidth(0, 77);
-    EXPECT_TRUE(grid.InsertRow());
-    EXPECT_TRUE(grid.InsertColumn());
+    grid.AppendRows(1);
+    grid.AppendColumns(1);
+    ASSERT_EQ(grid.RowCount(), 2);
+    ASSERT_EQ(grid.ColumnCount(), 2);
     EXPECT_EQ(grid.RowHeight(1), 40);
     EXPECT_EQ(grid.ColumnWidth(1), 18);
     EXPECT_EQ(grid.Alignment(0), CellAlignment::Left);
     EXPECT_EQ(grid.Alignment(1), CellAlignment::Centred);
-    EXPECT_EQ(grid.GetCellData(1, 1), "");
+    EXPECT_EQ(grid.CellTextView(1, 1), "");
 }
 
 TEST(Grid, AppendingAndDeletingClearTheSelectionButKeepTheFocus) {
-    for (auto change : {+[](Grid& g) { g.InsertRow(); }, +[](Grid& g) { g.InsertColumn(); },
+    for (auto change : {+[](Grid& g) { g.AppendRows(1); }, +[](Grid& g) { g.AppendColumns(1); },
                         +[](Grid& g) { g.DeleteRow(0); }, +[](Grid& g) { g.DeleteColumn(0); }}) {
         Grid grid;
         Fill(grid, 3, 3);
@@ -144,10 +143,10 @@ TEST(Grid, DeletionShiftsCellsAndMovesAFocusInTheLastRowOrColumn) {
     Fill(grid, 3, 3);
     grid.MoveFocus(2, 2);
     EXPECT_TRUE(grid.DeleteRow(0));
-    EXPECT_EQ(grid.GetCellData(0, 0), "1,0");
+    EXPECT_EQ(grid.CellTextView(0, 0), "1,0");
     EXPECT_EQ(grid.Focus(), (CellPosition{1, 2}));
     EXPECT_TRUE(grid.DeleteColumn(1));
-    EXPECT_EQ(grid.GetCellData(0, 1), "1,2");
+    EXPECT_EQ(grid.CellTextView(0, 1), "1,2");
     EXPECT_EQ(grid.Focus(), (CellPosition{1, 1}));
 }
 
@@ -174,7 +173,7 @@ TEST(Grid, BatchDeletionMatchesSingleDeletions) {
                 EXPECT_EQ(batch.Focus(), single.Focus());
                 for (int r = 0; r < single.RowCount(); ++r) {
                     for (int c = 0; c < single.ColumnCount(); ++c) {
-                        EXPECT_EQ(batch.GetCellData(r, c), single.GetCellData(r, c));
+                        EXPECT_EQ(batch.CellTextView(r, c), single.CellTextView(r, c));
                     }
                 }
             }
@@ -204,7 +203,7 @@ TEST(Grid, ResetToDesignEmptiesAtTheSameSize) {
     for (int r = 0; r < 4; ++r) {
         EXPECT_EQ(grid.RowHeight(r), 24);
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(grid.GetCellData(r, c), "");
+            EXPECT_EQ(grid.CellTextView(r, c), "");
     }
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(grid.ColumnWidth(c), 30);
@@ -268,7 +267,7 @@ TEST(Grid, SelectionBoundsFollowTheSelectedCells) {
     EXPECT_EQ(bounds->second, (CellPosition{59, 66}));
 }
 
-TEST(Grid, MoveFocusClearsTheSelectionScrollsAndFiresOnChange) {
+TEST(Grid, MoveFocusClearsTheSelectionAndScrolls) {
     Grid grid;
     RecordingObserver observer;
     grid.SetObserver(&observer);
@@ -278,15 +277,13 @@ TEST(Grid, MoveFocusClearsTheSelectionScrollsAndFiresOnChange) {
     EXPECT_FALSE(grid.HasSelection());
     EXPECT_EQ(grid.Focus(), (CellPosition{0, 0}));
     ASSERT_EQ(observer.scrolls.size(), 1u);
-    EXPECT_EQ(observer.focusEvents.size(), 1u);  // from none to (0, 0)
-    grid.MoveFocus(0, 0);
-    EXPECT_EQ(observer.focusEvents.size(), 1u);  // already there
     grid.MoveFocus(1, 2);
-    ASSERT_EQ(observer.focusEvents.size(), 2u);
-    EXPECT_EQ(observer.focusEvents.back(), (CellPosition{1, 2}));
-    grid.MoveFocus(5, 5);  // not a cell: no focus, no event
+    EXPECT_EQ(grid.Focus(), (CellPosition{1, 2}));
+    ASSERT_EQ(observer.scrolls.size(), 2u);
+    EXPECT_EQ(observer.scrolls.back(), (CellPosition{1, 2}));
+    grid.MoveFocus(5, 5);  // not a cell: no focus, no scroll
     EXPECT_FALSE(grid.Focus());
-    EXPECT_EQ(observer.focusEvents.size(), 2u);
+    EXPECT_EQ(observer.scrolls.size(), 2u);
 }
 
 TEST(Grid, BatchUpdateGivesOneChangeNotice) {
@@ -296,8 +293,8 @@ TEST(Grid, BatchUpdateGivesOneChangeNotice) {
     {
         Grid::BatchUpdate batch(grid);
         for (int i = 0; i < 100; ++i)
-            grid.InsertRow();
-        grid.SetCellData(5, 0, Grid::kPlainCell, "x");
+            grid.AppendRows(1);
+        grid.SetCellText(5, 0, "x");
         EXPECT_EQ(observer.changes, 0);
     }
     EXPECT_EQ(observer.changes, 1);
@@ -307,30 +304,30 @@ TEST(Grid, GrowingPastTheBudgetThrowsBeforeAnyChange) {
     Grid grid;
     grid.SetCellBudget(100);
     Fill(grid, 10, 10);
-    EXPECT_THROW(grid.InsertRow(), std::bad_alloc);
-    EXPECT_THROW(grid.InsertColumns(1), std::bad_alloc);
-    EXPECT_THROW(grid.InsertRows(int64_t{1} << 40), std::bad_alloc);
+    EXPECT_THROW(grid.AppendRows(1), std::bad_alloc);
+    EXPECT_THROW(grid.AppendColumns(1), std::bad_alloc);
+    EXPECT_THROW(grid.AppendRows(int64_t{1} << 40), std::bad_alloc);
     EXPECT_EQ(grid.RowCount(), 10);
     EXPECT_EQ(grid.ColumnCount(), 10);
-    EXPECT_EQ(grid.GetCellData(9, 9), "9,9");
+    EXPECT_EQ(grid.CellTextView(9, 9), "9,9");
 }
 
 TEST(Grid, RowsSpanManyChunks) {
     Grid grid;
-    grid.InsertColumns(3);
-    grid.InsertRows(100000);
-    grid.SetCellData(65536 / 4, 0, Grid::kPlainCell, "chunk");
-    grid.SetCellData(99999, 3, Grid::kPlainCell, "late");
-    grid.SetCellData(100000, 3, Grid::kPlainCell, "last");
-    EXPECT_EQ(grid.GetCellData(65536 / 4, 0), "chunk");
+    grid.AppendColumns(3);
+    grid.AppendRows(100000);
+    grid.SetCellText(65536 / 4, 0, "chunk");
+    grid.SetCellText(99999, 3, "late");
+    grid.SetCellText(100000, 3, "last");
+    EXPECT_EQ(grid.CellTextView(65536 / 4, 0), "chunk");
     grid.DeleteRows(0, 99990);
     ASSERT_EQ(grid.RowCount(), 11);
-    EXPECT_EQ(grid.GetCellData(9, 3), "late");
-    EXPECT_EQ(grid.GetCellData(10, 3), "last");
+    EXPECT_EQ(grid.CellTextView(9, 3), "late");
+    EXPECT_EQ(grid.CellTextView(10, 3), "last");
     grid.DeleteRows(5, 6);
-    grid.InsertRows(6);
-    EXPECT_EQ(grid.GetCellData(9, 3), "");  // cells freed by a deletion come back empty
-    EXPECT_EQ(grid.GetCellData(10, 3), "");
+    grid.AppendRows(6);
+    EXPECT_EQ(grid.CellTextView(9, 3), "");  // cells freed by a deletion come back empty
+    EXPECT_EQ(grid.CellTextView(10, 3), "");
 }
 
 // Below a chunk the cells live in one block that is replaced as it grows: every growth, by
@@ -359,12 +356,12 @@ TEST(Grid, KeepsItsCellsAsItGrowsAndShrinks) {
             if (rows < grid.RowCount())
                 grid.DeleteRows(rows, grid.RowCount() - rows);
             else
-                grid.InsertRows(rows - grid.RowCount());
+                grid.AppendRows(rows - grid.RowCount());
             ASSERT_EQ(grid.RowCount(), rows) << c.name;
             for (int32_t r = 0; r < rows; ++r) {
                 for (int32_t col = 0; col < c.columns; ++col) {
                     std::string expected = r < filled ? PositionText(r, col) : "";
-                    ASSERT_EQ(grid.CellView(r, col), expected)
+                    ASSERT_EQ(grid.CellTextView(r, col), expected)
                         << c.name << " at " << rows << " rows, cell " << r << "," << col;
                 }
             }
@@ -380,14 +377,14 @@ TEST(Grid, SizeRevisionMovesExactlyWhenASizeOrCountChanges) {
         void (*change)(Grid&);
         bool sizes;
     } cases[] = {
-        {"InsertRow", [](Grid& g) { g.InsertRow(); }, true},
-        {"InsertColumns", [](Grid& g) { g.InsertColumns(2); }, true},
+        {"AppendRows", [](Grid& g) { g.AppendRows(1); }, true},
+        {"AppendColumns", [](Grid& g) { g.AppendColumns(2); }, true},
         {"DeleteRow", [](Grid& g) { g.DeleteRow(1); }, true},
         {"DeleteColumn", [](Grid& g) { g.DeleteColumn(0); }, true},
         {"ResetToDesign", [](Grid& g) { g.ResetToDesign(); }, true},
         {"SetColumnWidth", [](Grid& g) { g.SetColumnWidth(2, 0); }, true},
         {"SetRowHeight", [](Grid& g) { g.SetRowHeight(0, 40); }, true},
-        {"SetCellData", [](Grid& g) { g.SetCellData(0, 0, Grid::kPlainCell, "x"); }, false},
+        {"SetCellText", [](Grid& g) { g.SetCellText(0, 0, "x"); }, false},
         {"SelectRange", [](Grid& g) { g.SelectRange(0, 0, 1, 1); }, false},
         {"MoveFocus", [](Grid& g) { g.MoveFocus(1, 1); }, false},
         {"SetScroll", [](Grid& g) { g.SetScroll(5, 5); }, false},

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "tests/grid_tables.h"
+#include "tests/support/grid_tables.h"
 
 namespace table_reading_cases {
 

@@ -5,7 +5,7 @@
 #include "runtime/clipboard.h"
 #include "runtime/clipboard_memory.h"
 #include "runtime/table_text.h"
-#include "tests/grid_tables.h"
+#include "tests/support/grid_tables.h"
 #include "tests/table_reading_cases.h"
 #include "tool/job.h"
 

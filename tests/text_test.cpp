@@ -6,7 +6,11 @@
 #include <limits>
 #include <random>
 
+#include "tests/support/replace_text.h"
+
 namespace {
+
+using test_support::ReplaceText;
 
 struct IntegerCase {
     const char* text;
@@ -44,29 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"-2147483648", INT_MIN}, IntegerCase{"-2147483649", INT_MIN},
                     IntegerCase{"-99999999999999999999", INT_MIN}, IntegerCase{"32767", 32767},
                     IntegerCase{"-32768", -32768}));
-
-TEST(FindBytes, FindsFromOneBasedStart) {
-    EXPECT_EQ(FindBytes("a\tb\t", "\t", 1), 2);
-    EXPECT_EQ(FindBytes("a\tb\t", "\t", 3), 4);
-    EXPECT_EQ(FindBytes("a\tb\t", "\t", 4), 4);
-    // One byte beyond the end, as after a hit on the last byte.
-    EXPECT_EQ(FindBytes("a\tb\t", "\t", 5), -1);
-    EXPECT_EQ(FindBytes("", "\t", 1), -1);
-    EXPECT_EQ(FindBytes("abc", "x", 1), -1);
-    // The pattern must lie wholly inside the data.
-    EXPECT_EQ(FindBytes("abc", "cd", 1), -1);
-    // Two-byte characters are not respected: a trail byte matches on its own.
-    EXPECT_EQ(FindBytes("\x81\x41", "A", 1), 2);
-}
-
-TEST(LeftRightBytes, TakeParts) {
-    EXPECT_EQ(LeftBytes("ab\rc", 3), "ab\r");
-    EXPECT_EQ(LeftBytes("ab", 5), "ab");
-    EXPECT_EQ(LeftBytes("ab", 0), "");
-    EXPECT_EQ(RightBytes("ab\t", 1), "\t");
-    EXPECT_EQ(RightBytes("ab", 5), "ab");
-    EXPECT_EQ(RightBytes("ab", -1), "");
-}
 
 struct ReplaceCase {
     std::string text;

@@ -9,8 +9,8 @@ void RebuildGrid(Grid& grid, int32_t rows, int32_t columns, int32_t width, bool 
     grid.DeleteRows(0, grid.RowCount() - 1);
     grid.ResetToDesign();
     // Sized before the rows arrive, so a grid too large fails before it grows.
-    grid.InsertColumns(int64_t{columns} - grid.ColumnCount());
-    grid.InsertRows(int64_t{rows} - grid.RowCount());
+    grid.AppendColumns(int64_t{columns} - grid.ColumnCount());
+    grid.AppendRows(int64_t{rows} - grid.RowCount());
     if (setWidth && width > 1) {
         for (int32_t column = 0; column < columns; ++column)
             grid.SetColumnWidth(column, width);
@@ -32,8 +32,8 @@ int64_t WalkPages(const Grid& raw, int32_t groupCount, int32_t rowsPerPage,
         if (breakColumn <= 0 || rowsOnPage <= 0)
             return false;
         // Outside the table both reads give nothing, and nothing equals nothing.
-        return raw.CellView(sourceRow - 1, breakColumn - 1) !=
-               raw.CellView(sourceRow - 2, breakColumn - 1);
+        return raw.CellTextView(sourceRow - 1, breakColumn - 1) !=
+               raw.CellTextView(sourceRow - 2, breakColumn - 1);
     };
     int64_t resultRows = 1;
     while (sourceRow <= rows) {

@@ -14,11 +14,12 @@
 #include "runtime/clipboard.h"
 #include "runtime/table_text.h"
 #include "runtime/win32/app.h"
+#include "tests/support/win32_clipboard_text.h"
+#include "tests/support/window_test_support.h"
 #include "tool/clipboard_export.h"
 #include "tool/column_layout.h"
 #include "tool/job.h"
-#include "tool/main_window.h"
-#include "win32/window_test_support.h"
+#include "tool/win32/main_window.h"
 
 using namespace test_support;
 using Clock = std::chrono::steady_clock;

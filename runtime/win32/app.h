@@ -41,7 +41,6 @@ void RaiseEvent(int windowId, int controlId, int event);
 
 // An owner-less box captioned "错误", then exit code -1 without the exit routine.
 [[noreturn]] void ReportFatalError(std::string_view message, int code);
-[[noreturn]] void FatalRuntimeError(int code);
 // The text of that box.
 std::wstring FatalErrorText(std::string_view message, int code);
 

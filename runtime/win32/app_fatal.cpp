@@ -28,12 +28,3 @@ void ReportFatalError(std::string_view message, int code) {
     }
     ExitProcess(static_cast<UINT>(-1));
 }
-
-void FatalRuntimeError(int code) {
-    const char* message = "";
-    if (code == 1)
-        message = "数组成员引用下标超出定义范围";
-    if (code == 2)
-        message = "未得到所需要的数值型数据";
-    ReportFatalError(message, code);
-}

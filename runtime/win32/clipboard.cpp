@@ -19,14 +19,6 @@
 
 namespace {
 
-// Writes open the clipboard with a window of the program's own: with no owner, emptying
-// the clipboard leaves it ownerless, and Windows may then refuse the data placed.
-HWND ClipboardOwner() {
-    static HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                        GetModuleHandleW(nullptr), nullptr);
-    return owner;
-}
-
 // The data object the program placed last; the OLE clipboard holds its own reference.
 ComRef<IDataObject>& OfferedObject() {
     static ComRef<IDataObject> object;
@@ -55,14 +47,6 @@ std::string SystemText(HRESULT code) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
     return hex;
-}
-
-// Places the block as CF_TEXT on the open, emptied clipboard, which owns it from then on.
-bool GiveToClipboard(GlobalMemory memory) {
-    if (!SetClipboardData(CF_TEXT, memory.Get()))
-        return false;
-    memory.Release();
-    return true;
 }
 
 }  // namespace
@@ -119,25 +103,6 @@ ClipboardTextBuffer::ClipboardTextBuffer(size_t size) : memory_(std::make_unique
 }
 
 ClipboardTextBuffer::~ClipboardTextBuffer() = default;
-
-bool SetClipboardText(std::string_view text) {
-    ClipboardSession clipboard(ClipboardOwner());
-    if (!clipboard.Opened() || !EmptyClipboard())
-        return false;
-    if (text.size() >= static_cast<size_t>(-1))
-        return false;
-    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
-    if (!memory)
-        return false;
-    {
-        GlobalLockView bytes(memory.Get());
-        if (!bytes.Bytes())
-            return false;
-        std::memcpy(bytes.Bytes(), text.data(), text.size());
-        bytes.Bytes()[text.size()] = '\0';
-    }
-    return GiveToClipboard(std::move(memory));
-}
 
 bool PlaceClipboardText(ClipboardTextBuffer&& text) {
     std::unique_ptr<ClipboardTextBuffer::Memory> buffer = std::move(text.memory_);

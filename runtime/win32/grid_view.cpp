@@ -80,7 +80,6 @@ class GridView final : public GridObserver {
     // cheap. The size revision tells the next paint whether the offsets need rebuilding.
     void GridChanged() override { Invalidate(); }
     void ScrollIntoView(CellPosition cell) override;
-    void FocusChanged(CellPosition) override {}
 
   private:
     HFONT TextFont() const {
@@ -309,7 +308,7 @@ void GridView::Paint(HDC target) {
     HDC dc = back_.Prepare(target, size.cx, size.cy);
     HDC canvas = dc ? dc : target;
     RECT client{0, 0, size.cx, size.cy};
-    Brush background(ToColorRef(design.backgroundColor));
+    Brush background(ToColorRef(design.backgroundColour));
     FillRect(canvas, &client, background);
     try {
         EnsureLayout();
@@ -339,7 +338,7 @@ void GridView::PaintCells(HDC dc, SIZE size) {
     rows_.Visible(scrollY, size.cy, visibleRows_);
 
     Brush selection(ToColorRef(design.selectionBackground));
-    Brush line(ToColorRef(design.lineColor));
+    Brush line(ToColorRef(design.lineColour));
     Brush frame(RGB(0, 0, 0));
     Selection font(dc, TextFont());
     SetBkMode(dc, TRANSPARENT);
@@ -353,7 +352,7 @@ void GridView::PaintCells(HDC dc, SIZE size) {
             bool focused = focus == cell;
             if (selected)
                 FillRect(dc, &content, selection);
-            std::string_view text = model_.CellView(row, column).value_or(std::string_view());
+            std::string_view text = model_.CellTextView(row, column).value_or(std::string_view());
             if (!text.empty() && content.right > content.left) {
                 // Only what can reach the window is converted and measured.
                 int64_t reach = std::min<int64_t>(content.right, size.cx) - content.left;
@@ -362,9 +361,9 @@ void GridView::PaintCells(HDC dc, SIZE size) {
                 wideText_ = AnsiToWide(LeadingCharacters(text, limit));
                 RECT textRect{content.left + kCellTextMargin, content.top,
                               content.right - kCellTextMargin, content.bottom};
-                COLORREF colour = focused    ? ToColorRef(design.focusTextColor)
-                                  : selected ? ToColorRef(design.selectionTextColor)
-                                             : ToColorRef(design.textColor);
+                COLORREF colour = focused    ? ToColorRef(design.focusTextColour)
+                                  : selected ? ToColorRef(design.selectionTextColour)
+                                             : ToColorRef(design.textColour);
                 SetTextColor(dc, colour);
                 UINT align =
                     model_.Alignment(column) == CellAlignment::Centred ? DT_CENTER : DT_LEFT;
@@ -469,7 +468,7 @@ void GridView::OnDoubleClick(int x, int y) {
     }
     SetFocus(window_);
     FocusCell(*cell);
-    BeginEdit(AnsiToWide(model_.CellView(cell->row, cell->column).value_or("")));
+    BeginEdit(AnsiToWide(model_.CellTextView(cell->row, cell->column).value_or("")));
 }
 
 void GridView::DragSelectionTo(int x, int y) {
@@ -581,8 +580,8 @@ void GridView::ClearCells() {
         return;
     Grid::BatchUpdate batch(model_);
     auto clear = [this](int32_t row, int32_t column) {
-        if (!model_.CellView(row, column).value_or("").empty()) {
-            model_.SetCellData(row, column, Grid::kPlainCell, "");
+        if (!model_.CellTextView(row, column).value_or("").empty()) {
+            model_.SetCellText(row, column, "");
         }
     };
     if (auto bounds = model_.SelectionBounds()) {
@@ -649,7 +648,7 @@ void GridView::OnKeyDown(UINT key) {
             break;
         case VK_F2:
             if (std::optional<CellPosition> focus = model_.Focus()) {
-                BeginEdit(AnsiToWide(model_.CellView(focus->row, focus->column).value_or("")));
+                BeginEdit(AnsiToWide(model_.CellTextView(focus->row, focus->column).value_or("")));
             }
             break;
         default:
@@ -704,7 +703,7 @@ void GridView::EditEnded(CellPosition cell, EditEnd end, std::wstring_view text)
     try {
         if (end == EditEnd::Cancelled)
             return;
-        model_.SetCellData(cell.row, cell.column, Grid::kPlainCell, WideToAnsi(text));
+        model_.SetCellText(cell.row, cell.column, WideToAnsi(text));
         if (end == EditEnd::CommittedDown)
             MoveDown();
         if (end == EditEnd::CommittedRight)

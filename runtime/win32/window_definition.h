@@ -24,7 +24,6 @@ struct ButtonColours {
 
 struct ControlDefinition {
     int id = 0;
-    const char* name = "";
     ControlKind kind = ControlKind::Label;
     int parentId = 0;  // the window's own id, or the id of a group box
     int left = 0;
@@ -54,7 +53,6 @@ struct EventBinding {
 
 struct WindowDefinition {
     int id = 0;
-    const char* name = "";
     const char* caption = "";  // UTF-8
     int left = 0;
     int top = 0;

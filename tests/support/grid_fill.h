@@ -12,11 +12,11 @@ namespace test_support {
 // textOf(row, column).
 template <class TextOf>
 void FillGrid(Grid& grid, int32_t rows, int32_t columns, TextOf textOf) {
-    grid.InsertRows(int64_t{rows} - grid.RowCount());
-    grid.InsertColumns(int64_t{columns} - grid.ColumnCount());
+    grid.AppendRows(int64_t{rows} - grid.RowCount());
+    grid.AppendColumns(int64_t{columns} - grid.ColumnCount());
     for (int32_t row = 0; row < rows; ++row) {
         for (int32_t column = 0; column < columns; ++column)
-            grid.SetCellData(row, column, Grid::kPlainCell, textOf(row, column));
+            grid.SetCellText(row, column, textOf(row, column));
     }
 }
 

@@ -14,17 +14,19 @@
 #include <stdexcept>
 #include <string>
 
-#include "export_example.h"
 #include "runtime/grid_clipboard.h"
 #include "runtime/win32/clipboard_check.h"
 #include "runtime/win32/clipboard_data_object.h"
 #include "runtime/win32/text_encoding.h"
+#include "tests/export_example.h"
+#include "tests/support/win32_clipboard_text.h"
+#include "tests/win32/clipboard_helpers.h"
 #include "tool/clipboard_export.h"
-#include "win32/clipboard_helpers.h"
 
 namespace {
 
 using namespace clipboard_helpers;
+using namespace test_support;
 using namespace std::string_literals;
 using namespace std::string_view_literals;
 

@@ -7,11 +7,12 @@
 
 #include "runtime/clipboard.h"
 #include "runtime/win32/app.h"
-#include "tests/grid_tables.h"
+#include "tests/support/grid_tables.h"
+#include "tests/support/win32_clipboard_text.h"
+#include "tests/support/window_test_support.h"
+#include "tests/win32/clipboard_helpers.h"
 #include "tool/column_layout.h"
-#include "tool/main_window.h"
-#include "win32/clipboard_helpers.h"
-#include "win32/window_test_support.h"
+#include "tool/win32/main_window.h"
 
 using namespace test_support;
 
@@ -242,7 +243,7 @@ TEST_F(CommandsTest, ImportingTwiceGivesTheSameGridAndDropsTheEditsBetween) {
     PumpMessages(100);
     Grid& raw = GridOf(高级表格_原始数据);
     const Table first = Read(raw);
-    raw.SetCellData(1, 1, Grid::kPlainCell, "edited");
+    raw.SetCellText(1, 1, "edited");
     raw.SetColumnWidth(0, 90);
     ClickAt(Handle(按钮_导入数据), {10, 10});
     PumpMessages(100);
@@ -272,7 +273,7 @@ TEST_F(CommandsTest, RefusedImportChangesNothing) {
     SetClipboardText("t\tu\r\na\tb\r\n");
     Click(按钮_导入数据);
     Grid& raw = GridOf(高级表格_原始数据);
-    raw.SetCellData(1, 1, Grid::kPlainCell, "edited");
+    raw.SetCellText(1, 1, "edited");
     const Table before = Read(raw);
     raw.SetCellBudget(8);
     SetClipboardText("a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\n");
@@ -323,8 +324,8 @@ TEST_F(CommandsTest, ImportTellsOfCharactersTheCodePageCannotHold) {
     EXPECT_NE(box.text.find(L"第2行第1列"), std::wstring::npos) << box.text;
     const Grid& raw = GridOf(高级表格_原始数据);
     EXPECT_EQ(raw.RowCount(), 3);
-    EXPECT_EQ(raw.GetCellData(1, 0), "\xC1\xF5?");
-    EXPECT_EQ(raw.GetCellData(1, 1), "\xBA\xC3?");
+    EXPECT_EQ(raw.CellTextView(1, 0), "\xC1\xF5?");
+    EXPECT_EQ(raw.CellTextView(1, 1), "\xBA\xC3?");
 }
 
 TEST(ClipboardHolder, HoldsClipboardOpen) {

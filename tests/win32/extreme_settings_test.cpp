@@ -8,9 +8,10 @@
 #include <string_view>
 
 #include "runtime/win32/app.h"
+#include "tests/support/grid_fill.h"
+#include "tests/support/window_test_support.h"
 #include "tool/column_layout.h"
-#include "tool/main_window.h"
-#include "win32/window_test_support.h"
+#include "tool/win32/main_window.h"
 
 using namespace test_support;
 
@@ -31,7 +32,7 @@ uint64_t Checksum(const Grid& grid) {
     uint64_t sum = static_cast<uint64_t>(grid.RowCount()) * 1'000'003u + grid.ColumnCount();
     for (int32_t r = 0; r < grid.RowCount(); ++r) {
         for (int32_t c = 0; c < grid.ColumnCount(); ++c) {
-            std::string_view text = *grid.CellView(r, c);
+            std::string_view text = *grid.CellTextView(r, c);
             for (char byte : text)
                 sum = sum * 1099511628211u + static_cast<uint8_t>(byte);
         }
@@ -54,10 +55,7 @@ class ExtremeSettingsTest : public testing::TestWithParam<Extreme> {
         Grid& raw = GridOf(高级表格_原始数据);
         Grid::BatchUpdate batch(raw);
         RebuildGrid(raw, kRows, kColumns, 40, true);
-        for (int32_t r = 0; r < kRows; ++r) {
-            for (int32_t c = 0; c < kColumns; ++c)
-                raw.SetCellData(r, c, Grid::kPlainCell, CellText(r, c));
-        }
+        test_support::FillGrid(raw, kRows, kColumns, CellText);
         rawChecksum = Checksum(raw);
         SetWindowTextW(ControlHandle(MainWindow, 编辑框_第N页变化则分页), L"1");
     }

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "win32/clipboard_helpers.h"
-#include "win32/window_test_support.h"
+#include "tests/support/window_test_support.h"
+#include "tests/win32/clipboard_helpers.h"
 
 #include <cstring>
 #include <functional>
@@ -164,8 +164,8 @@ class GridViewTest : public testing::Test {
     Grid& grid() { return *grid_; }
 
     void Resize(int rows, int columns) {
-        grid().InsertRows(rows - grid().RowCount());
-        grid().InsertColumns(columns - grid().ColumnCount());
+        grid().AppendRows(rows - grid().RowCount());
+        grid().AppendColumns(columns - grid().ColumnCount());
         Pump();
     }
 
@@ -386,13 +386,13 @@ TEST_F(GridViewTest, TypingEditsTheFocusCellAndEnterWritesItsAnsiBytes) {
         std::string stored;
     } cases[] = {{L"ab", "ab"}, {L"\x5730\x533A", "\xB5\xD8\xC7\xF8"}, {L"x 1", "x 1"}};
     for (const Case& c : cases) {
-        grid().SetCellData(1, 1, Grid::kPlainCell, "old");
+        grid().SetCellText(1, 1, "old");
         Click(1, 1);
         Type(c.typed);
         ASSERT_NE(VisibleEditor(), nullptr);
-        EXPECT_EQ(grid().GetCellData(1, 1), "old");
+        EXPECT_EQ(grid().CellTextView(1, 1), "old");
         Key(VK_RETURN);
-        EXPECT_EQ(grid().GetCellData(1, 1), c.stored);
+        EXPECT_EQ(grid().CellTextView(1, 1), c.stored);
         EXPECT_EQ(grid().Focus(), (CellPosition{2, 1}));
         EXPECT_EQ(GetFocus(), view_);
     }
@@ -418,7 +418,7 @@ TEST_F(GridViewTest, TypedKeysThroughTheInputQueueEditAndMoveDown) {
         Sleep(10);
         Pump();
     }
-    EXPECT_EQ(grid().GetCellData(0, 1), "ab");
+    EXPECT_EQ(grid().CellTextView(0, 1), "ab");
     EXPECT_EQ(grid().Focus(), (CellPosition{1, 1}));
 }
 
@@ -429,45 +429,45 @@ TEST_F(GridViewTest, CharactersSentToTheViewWhileEditingReachTheEditor) {
     SendMessageW(view_, WM_CHAR, L'b', 1);
     Pump();
     Key(VK_RETURN);
-    EXPECT_EQ(grid().GetCellData(0, 0), "ab");
+    EXPECT_EQ(grid().CellTextView(0, 0), "ab");
 }
 
 TEST_F(GridViewTest, EscapeCancelsAndLosingTheFocusCommits) {
     Resize(5, 3);
-    grid().SetCellData(0, 0, Grid::kPlainCell, "keep");
+    grid().SetCellText(0, 0, "keep");
     Click(0, 0);
     Type(L"x");
     Key(VK_ESCAPE);
-    EXPECT_EQ(grid().GetCellData(0, 0), "keep");
+    EXPECT_EQ(grid().CellTextView(0, 0), "keep");
     EXPECT_EQ(VisibleEditor(), nullptr);
     EXPECT_EQ(grid().Focus(), (CellPosition{0, 0}));
 
     Type(L"y");
     SetFocus(other_);
     Pump();
-    EXPECT_EQ(grid().GetCellData(0, 0), "y");
+    EXPECT_EQ(grid().CellTextView(0, 0), "y");
     EXPECT_EQ(grid().Focus(), (CellPosition{0, 0}));
 }
 
 TEST_F(GridViewTest, F2AndDoubleClickEditTheCellsOwnText) {
     Resize(5, 3);
-    grid().SetCellData(2, 1, Grid::kPlainCell, "\xB5\xD8");
+    grid().SetCellText(2, 1, "\xB5\xD8");
     Click(2, 1);
     Key(VK_F2);
     Type(L"1");
     Key(VK_RETURN);
-    EXPECT_EQ(grid().GetCellData(2, 1),
+    EXPECT_EQ(grid().CellTextView(2, 1),
               "\xB5\xD8"
               "1");
 
-    grid().SetCellData(0, 2, Grid::kPlainCell, "ab");
+    grid().SetCellText(0, 2, "ab");
     Mouse(WM_LBUTTONDOWN, Centre(0, 2));
     Mouse(WM_LBUTTONUP, Centre(0, 2), 0);
     Mouse(WM_LBUTTONDBLCLK, Centre(0, 2));
     Mouse(WM_LBUTTONUP, Centre(0, 2), 0);
     Type(L"c");
     Key(VK_RETURN);
-    EXPECT_EQ(grid().GetCellData(0, 2), "abc");
+    EXPECT_EQ(grid().CellTextView(0, 2), "abc");
     EXPECT_EQ(grid().Focus(), (CellPosition{1, 2}));
 }
 
@@ -480,7 +480,7 @@ TEST_F(GridViewTest, AGridThatIsNotEditableTakesNoTextButEnterStillMovesDown) {
     EXPECT_EQ(VisibleEditor(), nullptr);
     Key(VK_DELETE);
     Key(VK_RETURN);
-    EXPECT_EQ(grid().GetCellData(1, 0), "");
+    EXPECT_EQ(grid().CellTextView(1, 0), "");
     EXPECT_EQ(grid().Focus(), (CellPosition{2, 0}));
 }
 
@@ -553,20 +553,20 @@ TEST_F(GridViewTest, DeleteEmptiesTheSelectedCellsOrElseTheFocusCell) {
     Resize(5, 4);
     for (int r = 0; r < 5; ++r) {
         for (int c = 0; c < 4; ++c)
-            grid().SetCellData(r, c, Grid::kPlainCell, "t");
+            grid().SetCellText(r, c, "t");
     }
     Drag(Centre(1, 1), Centre(2, 2));
     Key(VK_DELETE);
     for (int r = 0; r < 5; ++r) {
         for (int c = 0; c < 4; ++c) {
             bool inBlock = r >= 1 && r <= 2 && c >= 1 && c <= 2;
-            EXPECT_EQ(grid().GetCellData(r, c), inBlock ? "" : "t") << r << "," << c;
+            EXPECT_EQ(grid().CellTextView(r, c), inBlock ? "" : "t") << r << "," << c;
         }
     }
     grid().MoveFocus(4, 3);
     Key(VK_DELETE);
-    EXPECT_EQ(grid().GetCellData(4, 3), "");
-    EXPECT_EQ(grid().GetCellData(4, 2), "t");
+    EXPECT_EQ(grid().CellTextView(4, 3), "");
+    EXPECT_EQ(grid().CellTextView(4, 2), "t");
 }
 
 TEST_F(GridViewTest, ScrollingWritesTheOffsetsToTheModelAndTheBars) {
@@ -617,7 +617,7 @@ TEST_F(GridViewTest, ScrollBarsOfAGridTallerThanTheirRangeScrollInUnits) {
     constexpr int kHeight = 30000;
     {
         Grid::BatchUpdate batch(grid());
-        grid().InsertRows(kRows - 1);
+        grid().AppendRows(kRows - 1);
         for (int r = 0; r < kRows; ++r)
             grid().SetRowHeight(r, kHeight);
     }
@@ -643,7 +643,7 @@ TEST_F(GridViewTest, AChangeOnlyInvalidatesTheView) {
     UpdateWindow(view_);
     RECT update;
     ASSERT_FALSE(GetUpdateRect(view_, &update, FALSE));
-    grid().SetCellData(0, 0, Grid::kPlainCell, "x");
+    grid().SetCellText(0, 0, "x");
     EXPECT_TRUE(GetUpdateRect(view_, &update, FALSE));
     UpdateWindow(view_);
     grid().SetColumnWidth(0, 80);
@@ -679,9 +679,9 @@ TEST_F(GridViewTest, AFullSheetPaintsItsVisibleCellsAfterABatch) {
     Resize(1, 3);
     {
         Grid::BatchUpdate batch(grid());
-        grid().InsertRows(kSheetRows - 1);
+        grid().AppendRows(kSheetRows - 1);
         for (int r = 700000; r < 700020; ++r)
-            grid().SetCellData(r, 0, Grid::kPlainCell, "WWWW");
+            grid().SetCellText(r, 0, "WWWW");
     }
     grid().MoveFocus(700005, 0);
     grid().SelectRange(700002, 1, 700004, 2);
@@ -730,8 +730,8 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                     PaintCase{"ManyColumnsScrolledFar",
                               [](Grid& g) {
-                                  g.InsertColumns(299999);
-                                  g.SetCellData(0, 299990, Grid::kPlainCell, "WWW");
+                                  g.AppendColumns(299999);
+                                  g.SetCellText(0, 299990, "WWW");
                                   g.SetScroll(50 + int64_t{299989} * 18, 0);
                               },
                               [](const Picture& p, Grid&) {
@@ -739,13 +739,13 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                     PaintCase{"HiddenColumnsAndRows",
                               [](Grid& g) {
-                                  g.InsertColumns(5);
-                                  g.InsertRows(5);
+                                  g.AppendColumns(5);
+                                  g.AppendRows(5);
                                   for (int c = 0; c < 5; ++c)
                                       g.SetColumnWidth(c, 0);
                                   g.SetRowHeight(0, 0);
-                                  g.SetCellData(1, 0, Grid::kPlainCell, "hidden");
-                                  g.SetCellData(1, 5, Grid::kPlainCell, "WW");
+                                  g.SetCellText(1, 0, "hidden");
+                                  g.SetCellText(1, 5, "WW");
                               },
                               [](const Picture& p, Grid&) {
                                   // Column 5 starts at the left edge, row 1 at the top.
@@ -754,12 +754,12 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                     PaintCase{"HugeTexts",
                               [](Grid& g) {
-                                  g.InsertColumns(1);
-                                  g.SetCellData(0, 0, Grid::kPlainCell, std::string(4 << 20, 'W'));
+                                  g.AppendColumns(1);
+                                  g.SetCellText(0, 0, std::string(4 << 20, 'W'));
                                   std::string wide;
                                   for (int i = 0; i < 200000; ++i)
                                       wide += "\xB5\xD8";
-                                  g.SetCellData(0, 1, Grid::kPlainCell, wide);
+                                  g.SetCellText(0, 1, wide);
                               },
                               [](const Picture& p, Grid&) {
                                   EXPECT_GT(p.Count({0, 0, 49, 23}, kDark), 10);
@@ -767,7 +767,7 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                     PaintCase{"ScrolledPastTheEndOfAShrunkGrid",
                               [](Grid& g) {
-                                  g.InsertRows(3);
+                                  g.AppendRows(3);
                                   g.SetScroll(100000, 100000);
                               },
                               [](const Picture& p, Grid& g) {
@@ -798,8 +798,8 @@ TEST_F(GridViewTest, TextsSitLeftOrCentredAsTheirColumnIsAligned) {
     grid().SetColumnWidth(1, 180);
     ASSERT_EQ(grid().Alignment(0), CellAlignment::Left);
     ASSERT_EQ(grid().Alignment(1), CellAlignment::Centred);
-    grid().SetCellData(0, 0, Grid::kPlainCell, "WW");
-    grid().SetCellData(0, 1, Grid::kPlainCell, "WW");
+    grid().SetCellText(0, 0, "WW");
+    grid().SetCellText(0, 1, "WW");
     Pump();
     Picture picture(view_);
     EXPECT_GT(picture.Count({0, 0, 40, 23}, kDark), 5);
@@ -829,7 +829,7 @@ TEST_F(GridViewTest, APaintAfterASizeChangeUsesTheNewSizes) {
 
 TEST_F(GridViewTest, CtrlCWithAFocusCellCopiesAndWithoutOneLeavesTheClipboard) {
     Resize(3, 3);
-    grid().SetCellData(1, 1, Grid::kPlainCell, "\xB5\xD8 x");
+    grid().SetCellText(1, 1, "\xB5\xD8 x");
     clipboard_helpers::PutRawText("before\0"sv);
     grid().SelectRange(1, 1);
     SetFocus(view_);
@@ -854,7 +854,7 @@ TEST(ClipboardHolder, HoldsClipboardOpen) {
 
 TEST_F(GridViewTest, ACopyTheClipboardRefusesShowsTheErrorBoxAndTheViewGoesOn) {
     Resize(3, 3);
-    grid().SetCellData(1, 1, Grid::kPlainCell, "x");
+    grid().SetCellText(1, 1, "x");
     clipboard_helpers::PutRawText("before\0"sv);
     Click(1, 1);
     {
@@ -884,10 +884,10 @@ TEST_F(GridViewTest, CtrlVAndShiftInsertPasteAtTheFocusCell) {
         Click(1, 2);
         HeldKeys held{c.held};
         Key(c.key);
-        EXPECT_EQ(grid().GetCellData(1, 2), "a");
-        EXPECT_EQ(grid().GetCellData(1, 3), "b");
-        EXPECT_EQ(grid().GetCellData(2, 2), "c");
-        EXPECT_EQ(grid().GetCellData(0, 0), "");
+        EXPECT_EQ(grid().CellTextView(1, 2), "a");
+        EXPECT_EQ(grid().CellTextView(1, 3), "b");
+        EXPECT_EQ(grid().CellTextView(2, 2), "c");
+        EXPECT_EQ(grid().CellTextView(0, 0), "");
     }
 }
 
@@ -896,7 +896,7 @@ TEST_F(GridViewTest, DestroyingTheViewDetachesItFromTheModel) {
     DestroyWindow(view_);
     view_ = nullptr;
     // A model change after the view is gone reaches no freed observer.
-    grid().SetCellData(0, 0, Grid::kPlainCell, "x");
+    grid().SetCellText(0, 0, "x");
     grid().MoveFocus(2, 2);
     EXPECT_EQ(grid().Focus(), (CellPosition{2, 2}));
 }

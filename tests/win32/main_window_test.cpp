@@ -11,9 +11,9 @@
 
 #include "runtime/win32/app.h"
 #include "runtime/win32/text_encoding.h"
-#include "tool/commands.h"
-#include "tool/main_window.h"
-#include "win32/window_test_support.h"
+#include "tests/support/window_test_support.h"
+#include "tool/win32/commands.h"
+#include "tool/win32/main_window.h"
 
 using namespace test_support;
 
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, StartsWithTheDesignValues) {
     for (ControlId grid : {高级表格_原始数据, 高级表格_中间结果}) {
         EXPECT_EQ(GridOf(grid).RowCount(), 1);
         EXPECT_EQ(GridOf(grid).ColumnCount(), 1);
-        EXPECT_EQ(GridOf(grid).GetCellData(0, 0), std::optional<std::string>(""));
+        EXPECT_EQ(GridOf(grid).CellTextView(0, 0), std::optional<std::string>(""));
     }
     EXPECT_EQ(GridOf(高级表格_原始数据).ColumnWidth(0), 50);
     EXPECT_EQ(GridOf(高级表格_中间结果).ColumnWidth(0), 30);
@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, WindowHasAFixedDialogFrameWithMinimiseButNoMaximiseBox) {
 
 TEST_F(MainWindowTest, ControlsHaveTheirPlacesParentsTextsAndFlags) {
     for (const ControlDefinition& d : ToolWindowDefinitions()[0].controls) {
-        SCOPED_TRACE(d.name);
+        SCOPED_TRACE("control " + std::to_string(d.id));
         HWND handle = Handle(static_cast<ControlId>(d.id));
         ASSERT_NE(handle, nullptr);
         HWND parent =
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, EditBoxesAreAtLeastOneLineOfTheirFontHigh) {
          {编辑框_列宽, 编辑框_分栏数, 编辑框_第N页变化则分页, 编辑框_excel每页打印行数}) {
         RECT rect = RectInParent(Handle(id));
         EXPECT_EQ(rect.bottom - rect.top, std::max(DefinitionOf(id).height, minimum))
-            << DefinitionOf(id).name;
+            << "control " << id;
         EXPECT_TRUE(GetWindowLongW(Handle(id), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
         EXPECT_FALSE(GetWindowLongW(Handle(id), GWL_STYLE) & ES_NOHIDESEL);
     }
@@ -420,13 +420,13 @@ TEST_F(MainWindowTest, ActivationGivesTheFocusBackToTheControlThatHadIt) {
 
 TEST_F(MainWindowTest, GridGetsTypingAndEnterThroughTheWindowsKeyboardHandling) {
     Grid& raw = GridOf(高级表格_原始数据);
-    raw.InsertRows(2);
+    raw.AppendRows(2);
     PumpMessages(50);
     ClickAt(Handle(高级表格_原始数据), {10, 10});
     ASSERT_EQ(raw.Focus(), (CellPosition{0, 0}));
     TypeText(L"a1");
     PressKey(VK_RETURN);
-    EXPECT_EQ(raw.GetCellData(0, 0), std::optional<std::string>("a1"));
+    EXPECT_EQ(raw.CellTextView(0, 0), std::optional<std::string>("a1"));
     EXPECT_EQ(raw.Focus(), (CellPosition{1, 0}));
     TypeText(L"b");
     PressKey(VK_TAB);  // kept by the grid, also while a cell is being edited

@@ -15,8 +15,8 @@
 
 #include "runtime/win32/app.h"
 #include "runtime/win32/text_encoding.h"
-#include "tool/main_window.h"
-#include "win32/window_test_support.h"
+#include "tests/support/window_test_support.h"
+#include "tool/win32/main_window.h"
 
 using namespace test_support;
 
@@ -134,7 +134,6 @@ std::wstring ToolProgram() {
 ControlDefinition Plain(int id, ControlKind kind, int parent = 7) {
     ControlDefinition d{};
     d.id = id;
-    d.name = "plain";
     d.kind = kind;
     d.parentId = parent;
     d.left = 10;
@@ -153,12 +152,7 @@ const ControlDefinition kDuplicateIds[] = {Plain(1, ControlKind::Label),
 
 void RunChild(std::span<const ControlDefinition> controls, int windowToLoad) {
     static WindowDefinition window;
-    window = {.id = 7,
-              .name = "Other",
-              .caption = "Other",
-              .width = 200,
-              .height = 100,
-              .controls = controls};
+    window = {.id = 7, .caption = "Other", .width = 200, .height = 100, .controls = controls};
     InitializeRuntime({&window, 1});
     RegisterExitRoutine(MarkExitRoutine);
     LoadWindow(windowToLoad);
@@ -295,7 +289,6 @@ const EventBinding kLoadEvent[] = {{7, 0, CountLoadEvent}, {2, 1, nullptr}};
 
 TEST(LoadWindow, RaisesEventZeroOnceWithAllControlsBeforeTheWindowIsShown) {
     static const WindowDefinition window{.id = 7,
-                                         .name = "Other",
                                          .caption = "Other",
                                          .width = 200,
                                          .height = 120,
@@ -325,7 +318,7 @@ TEST(LoadWindow, RaisesEventZeroOnceWithAllControlsBeforeTheWindowIsShown) {
 }
 
 TEST(LoadWindow, MissingDefinitionLoadsNothing) {
-    static const WindowDefinition window{.id = 7, .name = "Other", .width = 200, .height = 120};
+    static const WindowDefinition window{.id = 7, .width = 200, .height = 120};
     InitializeRuntime({&window, 1});
     EXPECT_FALSE(TryLoadWindow(8));
     EXPECT_EQ(WindowHandle(8), nullptr);

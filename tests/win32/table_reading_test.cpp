@@ -7,10 +7,10 @@
 #include <string>
 
 #include "runtime/clipboard.h"
-#include "tests/grid_tables.h"
+#include "tests/support/grid_tables.h"
 #include "tests/table_reading_cases.h"
+#include "tests/win32/clipboard_helpers.h"
 #include "tool/job.h"
-#include "win32/clipboard_helpers.h"
 
 namespace {
 

@@ -2,18 +2,12 @@
 #include <windows.h>
 
 #include "runtime/win32/app.h"
-#include "tool/main_window.h"
+#include "tool/win32/main_window.h"
 
 namespace {
 
-void InitGlobals() {}
-
-void ExitRoutine() {}
-
 int StartUp() {
     InitializeRuntime(ToolWindowDefinitions());
-    InitGlobals();
-    RegisterExitRoutine(ExitRoutine);
     LoadWindow(MainWindow);
     RunMessageLoop();
     return 0;

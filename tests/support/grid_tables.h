@@ -32,7 +32,7 @@ inline Table Read(const Grid& grid) {
     Table table(static_cast<size_t>(grid.RowCount()));
     for (int32_t r = 0; r < grid.RowCount(); ++r) {
         for (int32_t c = 0; c < grid.ColumnCount(); ++c)
-            table[r].push_back(*grid.GetCellData(r, c));
+            table[r].emplace_back(*grid.CellTextView(r, c));
     }
     return table;
 }

@@ -1,4 +1,4 @@
-#include "tool/commands.h"
+#include "tool/win32/commands.h"
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@
 #include "runtime/win32/message_box.h"
 #include "runtime/win32/text_encoding.h"
 #include "tool/job.h"
-#include "tool/main_window.h"
+#include "tool/win32/main_window.h"
 
 namespace {
 

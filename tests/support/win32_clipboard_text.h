@@ -1,0 +1,36 @@
+// A whole text placed on the Win32 clipboard, for the Windows tests and the program's
+// benchmark: the clipboard is opened and emptied first, as another program would do it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "runtime/win32/clipboard_handles.h"
+#include "tests/support/clipboard_text.h"
+
+namespace test_support {
+
+// Empties the clipboard and places text with its NUL as its only content; false when the
+// clipboard could not be opened or the memory could not be had.
+inline bool SetClipboardText(std::string_view text) {
+    ClipboardSession clipboard(ClipboardOwner());
+    if (!clipboard.Opened() || !EmptyClipboard())
+        return false;
+    if (text.size() >= static_cast<size_t>(-1))
+        return false;
+    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
+    if (!memory)
+        return false;
+    {
+        GlobalLockView bytes(memory.Get());
+        if (!bytes.Bytes())
+            return false;
+        std::memcpy(bytes.Bytes(), text.data(), text.size());
+        bytes.Bytes()[text.size()] = '\0';
+    }
+    return GiveToClipboard(std::move(memory));
+}
+
+}  // namespace test_support
