@@ -29,14 +29,17 @@ declare -A at
 start_tool() {
   "$wine_run" "$build/varistel.exe" &
   tool=$!
-  local controls=
+  local controls= id x y
   for _ in $(seq 150); do
-    if controls=$(locate controls 2>/dev/null) && [[ -n "$controls" ]]; then break; fi
+    # Read again until the window has made all its controls.
+    at=()
+    if controls=$(locate controls 2>/dev/null); then
+      while read -r id x y; do [[ -n "$id" ]] && at[$id]="$x $y"; done <<<"$controls"
+      ((${#at[@]} >= rawGrid)) && return
+    fi
     sleep 0.2
   done
-  [[ -n "$controls" ]] || fail "the window did not come up"
-  at=()
-  while read -r id x y; do at[$id]="$x $y"; done <<<"$controls"
+  fail "the window did not come up"
 }
 
 click() { xdotool mousemove ${at[$1]} click 1; sleep 0.3; }
