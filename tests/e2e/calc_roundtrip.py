@@ -25,7 +25,8 @@ HERE = Path(__file__).resolve().parent
 WINE_RUN = HERE.parent.parent / "scripts" / "wine-run"
 
 # Ids of the window's controls, in definition order.
-REPROCESS, IMPORT, PREPROCESS, FILL, WIDTH, GROUPS, BREAK_COLUMN, BREAKS, ROWS_PER_PAGE = range(1, 10)
+(REPROCESS, IMPORT, PREPROCESS, FILL, WIDTH, GROUPS, BREAK_COLUMN, BREAKS,
+ ROWS_PER_PAGE) = range(1, 10)
 RAW_GRID = 13
 
 # The window opens with these.
