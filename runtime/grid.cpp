@@ -261,6 +261,7 @@ void Grid::SwapContents(Grid& other) noexcept {
     std::swap(rows_, other.rows_);
     std::swap(columns_, other.columns_);
     std::swap(chunkRowsLog2_, other.chunkRowsLog2_);
+    std::swap(rowCapacity_, other.rowCapacity_);
     chunks_.swap(other.chunks_);
     rowHeights_.swap(other.rowHeights_);
     columnWidths_.swap(other.columnWidths_);

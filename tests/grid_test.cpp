@@ -330,6 +330,43 @@ TEST(Grid, RowsSpanManyChunks) {
     EXPECT_EQ(grid.CellTextView(10, 3), "");
 }
 
+// A table built aside takes the place of another whole: each grid keeps its observer and
+// budget, gets the other's cells, sizes, selection and focus, and grows on from there.
+TEST(Grid, SwapContentsTradesWholeTables) {
+    RecordingObserver seen;
+    Grid small;
+    small.SetObserver(&seen);
+    small.SetCellBudget(1'000'000);
+    small.SetCellText(0, 0, "small");
+    Grid large;
+    large.AppendColumns(1);
+    large.AppendRows(9999);
+    large.SetCellText(9999, 1, "large");
+    large.SetColumnWidth(1, 77);
+    large.SelectRange(1, 1, 2, 1);
+    large.MoveFocus(3, 0);
+    const uint64_t revisions[] = {small.SizeRevision(), large.SizeRevision()};
+
+    small.SwapContents(large);
+    EXPECT_EQ(small.RowCount(), 10000);
+    EXPECT_EQ(small.CellTextView(9999, 1), "large");
+    EXPECT_EQ(small.ColumnWidth(1), 77);
+    EXPECT_EQ(small.Focus(), (CellPosition{3, 0}));
+    EXPECT_EQ(small.CellBudget(), 1'000'000);
+    EXPECT_GT(small.SizeRevision(), std::max(revisions[0], revisions[1]));
+    EXPECT_GE(seen.changes, 1);
+    EXPECT_EQ(large.RowCount(), 1);
+    EXPECT_EQ(large.CellTextView(0, 0), "small");
+    // Each grows with the room it was handed, not its own.
+    large.AppendRows(20000);
+    large.SetCellText(20000, 0, "grown");
+    EXPECT_EQ(large.CellTextView(0, 0), "small");
+    small.AppendRows(5);
+    small.SetCellText(10004, 1, "grown");
+    EXPECT_EQ(small.CellTextView(9999, 1), "large");
+    small.SetObserver(nullptr);
+}
+
 // Below a chunk the cells live in one block that is replaced as it grows: every growth, by
 // one row or many, past a chunk or after a deletion, keeps the texts and adds empty cells.
 TEST(Grid, KeepsItsCellsAsItGrowsAndShrinks) {
