@@ -13,7 +13,9 @@
 #include <sstream>
 #include <string>
 
+#include "runtime/text.h"
 #include "runtime/win32/app.h"
+#include "runtime/win32/system_settings.h"
 #include "runtime/win32/text_encoding.h"
 #include "tests/support/window_test_support.h"
 #include "tool/win32/main_window.h"
@@ -219,6 +221,25 @@ INSTANTIATE_TEST_SUITE_P(
                               L"运行时出错!\r\n\r\n错误信息：载入窗口模板数据段出错!\r\n"},
                     FatalCase{L"DISABLED_OleUnavailable",
                               L"运行时出错!\r\n\r\n错误信息：OLE初始化失败\r\n"}));
+
+// What the runtime takes from the machine: the code page's lead bytes for every byte rule,
+// and a new grid's cell budget from the memory.
+TEST(SystemSettings, LeadBytesAndCellBudgetComeFromTheMachine) {
+    InitializeRuntime(ToolWindowDefinitions());
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        EXPECT_EQ(IsLeadByte(static_cast<unsigned char>(byte)),
+                  IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(byte)) != FALSE)
+            << byte;
+    }
+    MEMORYSTATUSEX memory{};
+    memory.dwLength = sizeof memory;
+    ASSERT_TRUE(GlobalMemoryStatusEx(&memory));
+    EXPECT_EQ(Grid().CellBudget(), CellBudgetFor(memory.ullTotalPhys));
+    // A full-height copy of 65 columns and its layout in two groups fit on a 24 GB machine;
+    // a small machine keeps the floor.
+    EXPECT_GT(CellBudgetFor(uint64_t{24} << 30), int64_t{2} * 65 * 1'048'576 + 1'048'576);
+    EXPECT_EQ(CellBudgetFor(uint64_t{1} << 30), Grid::kDefaultCellBudget);
+}
 
 TEST(FatalErrorText, CodeLineOnlyForANonZeroCodeMessageLineOnlyForAMessage) {
     EXPECT_EQ(FatalErrorText("载入启动窗口失败", 0),
