@@ -1,5 +1,5 @@
 // The export's worked example, shared by the portable and the Windows tests: a 3 x 5 result
-// grid of two column groups, its copy text and that text after the stripping (GBK bytes).
+// grid of two column groups, the grid's copy of it and its export, every space removed (GBK bytes).
 #pragma once
 
 #include <string_view>
