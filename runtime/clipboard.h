@@ -2,7 +2,6 @@
 // platform: the Win32 clipboard in the program, an in-memory one in the portable tests.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -36,22 +35,14 @@ class ClipboardTextBuffer {
     ~ClipboardTextBuffer();
 
     char* Data() { return data_; }
-    // Keeps only the first size bytes (no more than there are).
-    void Shrink(size_t size) { size_ = std::min(size, size_); }
 
   private:
-    friend bool PlaceClipboardText(ClipboardTextBuffer&& text);
     friend void OfferClipboardText(ClipboardTextBuffer&& text);
     struct Memory;
     std::unique_ptr<Memory> memory_;
     char* data_ = nullptr;
     size_t size_ = 0;
 };
-
-// Empties the clipboard and places the text with its NUL as its only content: false when the
-// clipboard could not be opened, and the clipboard keeps what it held. The buffer is used up
-// either way.
-bool PlaceClipboardText(ClipboardTextBuffer&& text);
 
 // The grid's copy: offers the text (without its NUL) as the clipboard's only content. Throws
 // when the clipboard refuses it or memory runs out.

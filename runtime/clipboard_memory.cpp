@@ -44,17 +44,12 @@ ClipboardTextBuffer::ClipboardTextBuffer(size_t size) : memory_(std::make_unique
 
 ClipboardTextBuffer::~ClipboardTextBuffer() = default;
 
-bool PlaceClipboardText(ClipboardTextBuffer&& text) {
+void OfferClipboardText(ClipboardTextBuffer&& text) {
     std::unique_ptr<ClipboardTextBuffer::Memory> memory = std::move(text.memory_);
-    if (!memory || memory_clipboard::HeldOpen())
-        return false;
-    memory->bytes.resize(text.size_ + 1);
+    if (!memory)
+        throw std::logic_error("a clipboard buffer offered twice");
+    if (memory_clipboard::HeldOpen())
+        throw std::runtime_error("the clipboard is held open");
     memory->bytes[text.size_] = '\0';
     memory_clipboard::Content() = std::move(memory->bytes);
-    return true;
-}
-
-void OfferClipboardText(ClipboardTextBuffer&& text) {
-    if (!PlaceClipboardText(std::move(text)))
-        throw std::runtime_error("the clipboard is held open");
 }

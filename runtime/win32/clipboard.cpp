@@ -75,17 +75,10 @@ struct ClipboardTextBuffer::Memory {
     GlobalMemory memory;
     std::optional<GlobalLockView> bytes;
 
-    // The block with its NUL after size bytes, unlocked and cut to its text.
+    // The block with its NUL after size bytes, unlocked.
     GlobalMemory Seal(size_t size) {
         bytes->Bytes()[size] = '\0';
         bytes.reset();
-        if (GlobalSize(memory.Get()) > size + 1) {
-            // Only a shrink, so a failure just leaves the block as large as it was.
-            if (HGLOBAL smaller = GlobalReAlloc(memory.Get(), size + 1, GMEM_MOVEABLE)) {
-                memory.Release();
-                memory = GlobalMemory(smaller);
-            }
-        }
         return std::move(memory);
     }
 };
@@ -103,17 +96,6 @@ ClipboardTextBuffer::ClipboardTextBuffer(size_t size) : memory_(std::make_unique
 }
 
 ClipboardTextBuffer::~ClipboardTextBuffer() = default;
-
-bool PlaceClipboardText(ClipboardTextBuffer&& text) {
-    std::unique_ptr<ClipboardTextBuffer::Memory> buffer = std::move(text.memory_);
-    if (!buffer)
-        return false;
-    GlobalMemory memory = buffer->Seal(text.size_);
-    ClipboardSession clipboard(ClipboardOwner());
-    if (!clipboard.Opened() || !EmptyClipboard())
-        return false;
-    return GiveToClipboard(std::move(memory));
-}
 
 void OfferClipboardText(ClipboardTextBuffer&& text) {
     std::unique_ptr<ClipboardTextBuffer::Memory> buffer = std::move(text.memory_);

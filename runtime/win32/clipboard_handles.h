@@ -63,22 +63,6 @@ class GlobalLockView {
     char* bytes_;
 };
 
-// Writes open the clipboard with a window of the program's own: with no owner, emptying
-// the clipboard leaves it ownerless, and Windows may then refuse the data placed.
-inline HWND ClipboardOwner() {
-    static HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                        GetModuleHandleW(nullptr), nullptr);
-    return owner;
-}
-
-// Places the block as CF_TEXT on the open, emptied clipboard, which owns it from then on.
-inline bool GiveToClipboard(GlobalMemory memory) {
-    if (!SetClipboardData(CF_TEXT, memory.Get()))
-        return false;
-    memory.Release();
-    return true;
-}
-
 // One reference to a COM object, released with the owner.
 template <class Interface>
 class ComRef {

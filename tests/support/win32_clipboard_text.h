@@ -12,6 +12,14 @@
 
 namespace test_support {
 
+// Opened with a window of its own, as programs that write do: with no owner, emptying the
+// clipboard leaves it ownerless, and Windows may then refuse the data placed.
+inline HWND ClipboardOwner() {
+    static HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+    return owner;
+}
+
 // Empties the clipboard and places text with its NUL as its only content; false when the
 // clipboard could not be opened or the memory could not be had.
 inline bool SetClipboardText(std::string_view text) {
@@ -30,7 +38,10 @@ inline bool SetClipboardText(std::string_view text) {
         std::memcpy(bytes.Bytes(), text.data(), text.size());
         bytes.Bytes()[text.size()] = '\0';
     }
-    return GiveToClipboard(std::move(memory));
+    if (!SetClipboardData(CF_TEXT, memory.Get()))
+        return false;
+    memory.Release();  // the clipboard's from now on
+    return true;
 }
 
 }  // namespace test_support

@@ -216,36 +216,4 @@ TEST_F(Clipboard, ExportLeavesExactlyTheStrippedText) {
     }
 }
 
-// A buffer cut short holds no bytes past its text: what Windows makes of it for other
-// programs, such as the UTF-16 form, is the text and nothing more.
-TEST_F(Clipboard, ShrunkBufferPlacesOnlyItsText) {
-    ClipboardTextBuffer buffer(64);
-    std::memset(buffer.Data(), 'z', 64);
-    std::memcpy(buffer.Data(), "a\t\xB5\xD8", 4);
-    buffer.Shrink(4);
-    ASSERT_TRUE(PlaceClipboardText(std::move(buffer)));
-    EXPECT_EQ(ReadRawText(), "a\t\xB5\xD8\0"s);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    HANDLE wide = GetClipboardData(CF_UNICODETEXT);
-    ASSERT_NE(wide, nullptr);
-    const auto* chars = static_cast<const wchar_t*>(GlobalLock(wide));
-    EXPECT_EQ(std::wstring(chars), L"a\t\u5730");
-    EXPECT_EQ(std::wstring(chars, GlobalSize(wide) / sizeof(wchar_t)).find(L'z'),
-              std::wstring::npos);
-    GlobalUnlock(wide);
-    CloseClipboard();
-}
-
-TEST_F(Clipboard, PlaceRefusedByHeldClipboardKeepsIt) {
-    PutRawText("kept\0"sv);
-    ClipboardTextBuffer buffer(3);
-    std::memcpy(buffer.Data(), "new", 3);
-    {
-        ClipboardHeldByAnotherProcess holder;
-        ASSERT_TRUE(holder.Holding());
-        EXPECT_FALSE(PlaceClipboardText(std::move(buffer)));
-    }
-    EXPECT_EQ(ReadRawText(), "kept\0"s);
-}
-
 }  // namespace
