@@ -5,15 +5,6 @@
 
 static_assert(sizeof(void*) == 8, "cells hold a 64-bit pointer");
 
-void CellText::Clear() noexcept {
-    std::memset(bytes_, 0, sizeof bytes_);
-}
-
-void CellText::Release() noexcept {
-    if (!IsInline())
-        delete[] HeapBlock();
-}
-
 CellText::CellText(CellText&& other) noexcept {
     std::memcpy(bytes_, other.bytes_, sizeof bytes_);
     other.Clear();

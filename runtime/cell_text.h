@@ -79,8 +79,11 @@ class CellText {
   private:
     static constexpr size_t kInline = 7;
     static constexpr unsigned char kInlineTag = 0x80;
-    void Clear() noexcept;
-    void Release() noexcept;
+    void Clear() noexcept { std::memset(bytes_, 0, sizeof bytes_); }
+    void Release() noexcept {
+        if (OwnsBlock())
+            delete[] HeapBlock();
+    }
     bool IsInline() const noexcept { return bytes_[kInline] & kInlineTag; }
     // A heap pointer is neither 0 nor tagged.
     bool OwnsBlock() const noexcept { return Word() - 1 < (uint64_t{1} << (8 * kInline)) - 1; }

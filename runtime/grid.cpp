@@ -32,31 +32,44 @@ void Grid::CheckBudget(int64_t rows, int64_t columns) const {
     }
 }
 
+const CellText Grid::kEmptyCell;
+
 void Grid::EnsureRowCapacity(int64_t rows) {
     if (rows <= rowCapacity_)
         return;
-    const size_t chunkRows = size_t{1} << chunkRowsLog2_;
     const size_t columns = static_cast<uint32_t>(columns_);
-    // Below one chunk the grid holds its rows in one block that doubles as it fills, so a
-    // small grid costs what it holds; the copies add up to less than one chunk.
-    if (chunks_.size() <= 1 && static_cast<size_t>(rowCapacity_) < chunkRows) {
-        size_t firstRows = std::min(chunkRows, std::bit_ceil(static_cast<size_t>(rows)));
-        auto first = std::make_unique<CellText[]>(firstRows * columns);
-        if (!chunks_.empty()) {
-            CellText* old = chunks_[0].get();
-            std::move(old, old + static_cast<size_t>(rowCapacity_) * columns, first.get());
-            chunks_[0] = std::move(first);
-        } else {
-            chunks_.push_back(std::move(first));
+    // Within the first block the runs double, their cells moved; the moves add up to less
+    // than one block.
+    if (rowCapacity_ < kBlockRows) {
+        const auto length = static_cast<int64_t>(
+            std::min<uint64_t>(kBlockRows, std::bit_ceil(static_cast<uint64_t>(rows))));
+        runs_.resize(columns);
+        for (Run& run : runs_) {
+            if (!run)
+                continue;
+            Run longer = std::make_unique<CellText[]>(static_cast<size_t>(length));
+            std::move(run.get(), run.get() + rowCapacity_, longer.get());
+            run = std::move(longer);
         }
-        rowCapacity_ = static_cast<int64_t>(firstRows);
+        rowCapacity_ = length;
     }
-    size_t needed = (static_cast<size_t>(rows) + chunkRows - 1) >> chunkRowsLog2_;
-    if (needed > chunks_.size())
-        chunks_.reserve(std::max(needed, chunks_.size() * 2));
-    while (chunks_.size() < needed) {
-        chunks_.push_back(std::make_unique<CellText[]>(chunkRows * columns));
-        rowCapacity_ += static_cast<int64_t>(chunkRows);
+    const size_t blocks = (static_cast<size_t>(rows) + kBlockRows - 1) >> kBlockRowsLog2;
+    if (blocks * columns > runs_.size()) {
+        runs_.reserve(std::max(blocks * columns, runs_.size() * 2));
+        runs_.resize(blocks * columns);
+    }
+    rowCapacity_ = std::max(rowCapacity_, static_cast<int64_t>(blocks) << kBlockRowsLog2);
+}
+
+void Grid::MoveCell(int64_t row, int64_t fromRow, int32_t column) {
+    CellText* from = runs_[RunIndex(fromRow, column)].get();
+    Run& to = runs_[RunIndex(row, column)];
+    if (from && !from[RowInBlock(fromRow)].Empty()) {
+        if (!to)
+            AllocateRun(to);
+        to[RowInBlock(row)] = std::move(from[RowInBlock(fromRow)]);
+    } else if (to) {
+        to[RowInBlock(row)] = CellText();
     }
 }
 
@@ -104,40 +117,23 @@ size_t LastSetBit(const std::vector<uint64_t>& bits, size_t from, size_t to) {
 
 }  // namespace
 
-int Grid::ChunkRowsLog2(int32_t columns) {
-    int columnsLog2 = std::bit_width(static_cast<uint32_t>(std::max(columns, 1) - 1));
-    return std::max(0, kChunkCellsLog2 - columnsLog2);
-}
-
-// Moves every cell into a layout of newColumns columns: new column c takes old column
-// sourceOf(c), or stays empty when that is negative. Built aside, then swapped in.
+// Rebuilds the runs for newColumns columns: new column c takes the runs of old column
+// sourceOf(c), or none when that is negative.
 template <class SourceOf>
 void Grid::Reshape(int32_t newColumns, SourceOf sourceOf) {
-    int newLog2 = ChunkRowsLog2(newColumns);
-    size_t chunkRows = size_t{1} << newLog2;
-    size_t chunkCount = (static_cast<size_t>(rows_) + chunkRows - 1) >> newLog2;
-    // A grid of one chunk gets a first block of its own size, as EnsureRowCapacity grows it.
-    size_t firstRows = std::min(chunkRows, std::bit_ceil(static_cast<size_t>(rows_)));
-    std::vector<std::unique_ptr<CellText[]>> fresh;
-    fresh.reserve(chunkCount);
-    for (size_t i = 0; i < chunkCount; ++i) {
-        fresh.push_back(std::make_unique<CellText[]>((i == 0 ? firstRows : chunkRows) *
-                                                     static_cast<uint32_t>(newColumns)));
-    }
-    for (int64_t row = 0; row < rows_; ++row) {
-        CellText* target = &fresh[static_cast<size_t>(row >> newLog2)]
-                                 [static_cast<size_t>((row & (chunkRows - 1)) * newColumns)];
-        for (int32_t column = 0; column < newColumns; ++column) {
-            int32_t source = sourceOf(column);
+    const size_t blocks = BlockCount();
+    const auto columns = static_cast<size_t>(newColumns);
+    std::vector<Run> fresh(blocks * columns);
+    for (size_t block = 0; block < blocks; ++block) {
+        for (size_t column = 0; column < columns; ++column) {
+            const int32_t source = sourceOf(static_cast<int32_t>(column));
             if (source >= 0)
-                target[column] = std::move(Cell(row, source));
+                fresh[block * columns + column] = std::move(runs_[RunIndex(
+                    static_cast<int64_t>(block) << kBlockRowsLog2, source)]);
         }
     }
-    chunks_ = std::move(fresh);
-    chunkRowsLog2_ = newLog2;
+    runs_ = std::move(fresh);
     columns_ = newColumns;
-    rowCapacity_ =
-        chunkCount == 0 ? 0 : static_cast<int64_t>(firstRows + (chunkCount - 1) * chunkRows);
 }
 
 void Grid::AppendRows(int64_t count) {
@@ -201,20 +197,23 @@ void Grid::DeleteRows(int32_t first, int32_t count) {
     ClearSelection();
     int32_t newRows = rows_ - count;
     for (int64_t row = first; row < newRows; ++row) {
-        for (int32_t column = 0; column < columns_; ++column) {
-            Cell(row, column) = std::move(Cell(row + count, column));
-        }
-    }
-    // Whole chunks past the new last row go; the rest of the last one kept is emptied,
-    // ready for the next append.
-    size_t chunkRows = size_t{1} << chunkRowsLog2_;
-    size_t keptChunks = (static_cast<size_t>(newRows) + chunkRows - 1) >> chunkRowsLog2_;
-    chunks_.resize(keptChunks);
-    rowCapacity_ = std::min(rowCapacity_, static_cast<int64_t>(keptChunks * chunkRows));
-    int64_t keptEnd = std::min<int64_t>(rows_, static_cast<int64_t>(keptChunks * chunkRows));
-    for (int64_t row = newRows; row < keptEnd; ++row) {
         for (int32_t column = 0; column < columns_; ++column)
-            Cell(row, column) = CellText();
+            MoveCell(row, row + count, column);
+    }
+    // Whole blocks past the new last row go; the rest of the last one kept is emptied, ready
+    // for the next append.
+    const size_t keptBlocks =
+        (static_cast<size_t>(newRows) + kBlockRows - 1) >> kBlockRowsLog2;
+    if (keptBlocks < BlockCount()) {
+        runs_.resize(keptBlocks * static_cast<size_t>(columns_));
+        rowCapacity_ = static_cast<int64_t>(keptBlocks) << kBlockRowsLog2;
+    }
+    const int64_t keptEnd = std::min<int64_t>(rows_, rowCapacity_);
+    for (int64_t row = newRows; row < keptEnd; ++row) {
+        for (int32_t column = 0; column < columns_; ++column) {
+            if (CellText* cell = runs_[RunIndex(row, column)].get())
+                cell[RowInBlock(row)] = CellText();
+        }
     }
     rowHeights_.erase(rowHeights_.begin() + first, rowHeights_.begin() + first + count);
     ++sizeRevision_;
@@ -241,13 +240,8 @@ void Grid::DeleteColumns(int32_t first, int32_t count) {
 
 void Grid::ResetToDesign() {
     ClearSelection();
-    for (int64_t row = 0; row < rows_; ++row) {
-        for (int32_t column = 0; column < columns_; ++column) {
-            CellText& cell = Cell(row, column);
-            if (!cell.View().empty())
-                cell = CellText();
-        }
-    }
+    for (Run& run : runs_)
+        run.reset();
     rowHeights_.assign(static_cast<size_t>(rows_), design_.rowHeight);
     columnWidths_.assign(static_cast<size_t>(columns_), design_.columnWidth);
     ++sizeRevision_;
@@ -260,9 +254,8 @@ void Grid::ResetToDesign() {
 void Grid::SwapContents(Grid& other) noexcept {
     std::swap(rows_, other.rows_);
     std::swap(columns_, other.columns_);
-    std::swap(chunkRowsLog2_, other.chunkRowsLog2_);
     std::swap(rowCapacity_, other.rowCapacity_);
-    chunks_.swap(other.chunks_);
+    runs_.swap(other.runs_);
     rowHeights_.swap(other.rowHeights_);
     columnWidths_.swap(other.columnWidths_);
     alignments_.swap(other.alignments_);
@@ -286,10 +279,19 @@ bool Grid::CopyCellsFrom(int32_t row, int32_t column, const Grid& source, int64_
         !source.Contains(sourceRow, sourceColumn + count - 1)) {
         return false;
     }
-    CellText* target = &Cell(row, column);
-    const CellText* from = &source.Cell(sourceRow, sourceColumn);
-    for (int32_t i = 0; i < count; ++i)
-        target[i] = from[i];
+    Run* target = &runs_[RunIndex(row, column)];
+    const size_t offset = RowInBlock(row);
+    const RowView from = source.RowCells(static_cast<int32_t>(sourceRow));
+    for (int32_t i = 0; i < count; ++i) {
+        const CellText& cell = from[static_cast<size_t>(sourceColumn + i)];
+        Run& run = target[i];
+        if (!run) {
+            if (cell.Empty())
+                continue;
+            AllocateRun(run);
+        }
+        run[offset] = cell;
+    }
     Changed();
     return true;
 }

@@ -3,10 +3,10 @@
 // changes through GridObserver.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,17 +79,35 @@ class Grid {
     std::optional<std::string_view> CellTextView(int64_t row, int64_t column) const {
         if (!Contains(row, column))
             return std::nullopt;
-        return Cell(row, column).View();
+        return CellAt(row, column).View();
     }
-    // The cells of a row inside the grid, left to right; valid until the grid next changes.
-    std::span<const CellText> RowCells(int32_t row) const {
-        return {&Cell(row, 0), static_cast<size_t>(columns_)};
+
+  private:
+    using Run = std::unique_ptr<CellText[]>;
+
+  public:
+    // The cells of a row inside the grid, read by column; valid until the grid next changes.
+    class RowView {
+      public:
+        const CellText& operator[](size_t column) const {
+            const CellText* run = runs_[column].get();
+            return run ? run[offset_] : kEmptyCell;
+        }
+
+      private:
+        friend class Grid;
+        RowView(const Run* runs, size_t offset) : runs_(runs), offset_(offset) {}
+        const Run* runs_;
+        size_t offset_;
+    };
+    RowView RowCells(int32_t row) const {
+        return {&runs_[RunIndex(row, 0)], RowInBlock(row)};
     }
     // Stores the text exactly; false and no change outside the grid.
     bool SetCellText(int32_t row, int32_t column, std::string_view text) {
         if (!Contains(row, column))
             return false;
-        Cell(row, column).Assign(text);
+        Store(runs_[RunIndex(row, column)], RowInBlock(row), text);
         Changed();
         return true;
     }
@@ -179,7 +197,8 @@ class Grid {
         RowWriter(Grid& grid, int32_t row)
             : grid_(grid),
               row_(row),
-              cells_(&grid.Cell(row, 0)),
+              runs_(&grid.runs_[grid.RunIndex(row, 0)]),
+              offset_(RowInBlock(row)),
               selectionInRow_(grid.selectedCount_ > 0 && grid.AnySelectedInRow(row)) {}
         RowWriter(const RowWriter&) = delete;
         RowWriter& operator=(const RowWriter&) = delete;
@@ -187,7 +206,7 @@ class Grid {
 
         // column must lie inside the grid.
         void Set(int32_t column, std::string_view text) {
-            cells_[column].Assign(text);
+            grid_.Store(runs_[column], offset_, text);
             if (selectionInRow_)
                 grid_.Deselect(row_, column);
         }
@@ -195,22 +214,49 @@ class Grid {
       private:
         Grid& grid_;
         int32_t row_;
-        CellText* cells_;
+        Run* runs_;
+        size_t offset_;
         bool selectionInRow_;
     };
 
   private:
-    // Rows live in chunks of a power-of-two number of rows, so appending never moves cells of
-    // a full chunk; only the first, while it is smaller, moves as it grows.
-    static constexpr int kChunkCellsLog2 = 16;
-    CellText& Cell(int64_t row, int64_t column) const {
-        auto& chunk = chunks_[static_cast<size_t>(row >> chunkRowsLog2_)];
-        int64_t rowInChunk = row & ((int64_t{1} << chunkRowsLog2_) - 1);
-        return chunk[static_cast<size_t>(rowInChunk * columns_ + column)];
+    // Cells live in runs, one column of a block of rows each, allocated when a cell of the run
+    // is first written: the columns a table leaves empty (the result's columns between groups,
+    // a group that page breaks leave empty) cost a null pointer a block, and adding or
+    // removing columns moves no cell. A grid within one block has runs only as long as its
+    // rows need, doubling as it grows, so a small grid costs what it holds.
+    static constexpr int kBlockRowsLog2 = 12;
+    static constexpr int64_t kBlockRows = int64_t{1} << kBlockRowsLog2;
+    // What every cell of a run not yet allocated reads as.
+    static const CellText kEmptyCell;
+    size_t RunIndex(int64_t row, int64_t column) const {
+        return static_cast<size_t>(row >> kBlockRowsLog2) * static_cast<size_t>(columns_) +
+               static_cast<size_t>(column);
     }
+    static size_t RowInBlock(int64_t row) { return static_cast<size_t>(row & (kBlockRows - 1)); }
+    // The number of cells in each run.
+    size_t RunLength() const { return static_cast<size_t>(std::min(rowCapacity_, kBlockRows)); }
+    size_t BlockCount() const {
+        return static_cast<size_t>((rowCapacity_ + kBlockRows - 1) >> kBlockRowsLog2);
+    }
+    const CellText& CellAt(int64_t row, int64_t column) const {
+        const CellText* run = runs_[RunIndex(row, column)].get();
+        return run ? run[RowInBlock(row)] : kEmptyCell;
+    }
+    // The cell at offset in run, allocating the run; an empty text needs no run.
+    void Store(Run& run, size_t offset, std::string_view text) {
+        if (!run) {
+            if (text.empty())
+                return;
+            AllocateRun(run);
+        }
+        run[offset].Assign(text);
+    }
+    void AllocateRun(Run& run) const { run = std::make_unique<CellText[]>(RunLength()); }
+    // Moves the cell at (fromRow, column) to (row, column), leaving it empty.
+    void MoveCell(int64_t row, int64_t fromRow, int32_t column);
     void DeselectSelected(int32_t row, int32_t column);
     bool AnySelectedInRow(int32_t row) const;
-    static int ChunkRowsLog2(int32_t columns);
     void EnsureRowCapacity(int64_t rows);
     template <class SourceOf>
     void Reshape(int32_t newColumns, SourceOf sourceOf);
@@ -235,9 +281,9 @@ class Grid {
     int64_t cellBudget_ = defaultCellBudget_;
     int32_t rows_ = 0;
     int32_t columns_ = 0;
-    int chunkRowsLog2_ = 0;
-    int64_t rowCapacity_ = 0;  // rows the chunks hold
-    std::vector<std::unique_ptr<CellText[]>> chunks_;
+    int64_t rowCapacity_ = 0;  // rows the blocks hold
+    // The run of block b and column c at b * columns_ + c; null while all its cells are empty.
+    std::vector<Run> runs_;
     std::vector<int32_t> rowHeights_;
     std::vector<int32_t> columnWidths_;
     std::vector<CellAlignment> alignments_;

@@ -11,6 +11,7 @@
 
 #include "runtime/clipboard.h"
 #include "runtime/grid.h"
+#include "runtime/parallel.h"
 
 // The block the copy writes: the smallest rectangle around the selected cells, or with block
 // selection off the focus cell; nullopt when there is none inside the grid.
@@ -36,12 +37,14 @@ struct PlainCells {
     }
 };
 
-// Walks the block as the copy writes it: TAB after every column but the block's last, LF
-// after every row but its last, hidden rows and columns passed over, an unselected cell of a
-// selected block writing nothing. The sink and the block are the walk's own copies: the
-// text's bytes could otherwise alias them, and every byte written would read them again.
+// Walks the block's rows [firstRow, endRow) as the copy writes them: TAB after every column
+// but the block's last, LF after every row but its last, hidden rows and columns passed
+// over, an unselected cell of a selected block writing nothing. The sink and the block are
+// the walk's own copies: the text's bytes could otherwise alias them, and every byte written
+// would read them again.
 template <class Sink>
-Sink WalkCopyBlock(const Grid& grid, const CopyBlock block, Sink sink) {
+Sink WalkCopyBlock(const Grid& grid, const CopyBlock block, int32_t firstRow, int32_t endRow,
+                   Sink sink) {
     // A block selected whole, as the export's is, needs no look at each cell's state.
     const int64_t area = (int64_t{block.last.row} - block.first.row + 1) *
                          (int64_t{block.last.column} - block.first.column + 1);
@@ -53,10 +56,10 @@ Sink WalkCopyBlock(const Grid& grid, const CopyBlock block, Sink sink) {
     }
     const bool plain = everyCell && static_cast<int64_t>(shownColumns.size()) ==
                                         int64_t{block.last.column} - block.first.column + 1;
-    for (int32_t row = block.first.row; row <= block.last.row; ++row) {
+    for (int32_t row = firstRow; row < endRow; ++row) {
         if (grid.RowHeight(row) <= 0)
             continue;
-        const std::span<const CellText> cells = grid.RowCells(row);
+        const Grid::RowView cells = grid.RowCells(row);
         if (plain) {
             for (int32_t column = block.first.column; column < block.last.column; ++column) {
                 sink.PutCell(cells[static_cast<size_t>(column)]);
@@ -78,35 +81,65 @@ Sink WalkCopyBlock(const Grid& grid, const CopyBlock block, Sink sink) {
 }
 
 // The block's text in a format, counted first and then written into memory of exactly its
-// size that make(size) gives; returns that size.
+// size that make(size) gives; returns that size. A large block is counted and written in
+// parts of its rows side by side, each part into its own stretch of the text.
 template <class Format, class Make>
 size_t WriteCopyText(const Grid& grid, const CopyBlock& block, const Format& format, Make make) {
     struct Counter {
-        const Format* format;
+        Format format;
         size_t size = 0;
-        const CellText* last = nullptr;  // the cell the text ends with, if it ends with one
+        bool wrote = false;
+        const CellText* last = nullptr;  // the cell the part ends with, if it ends with one
         void PutCell(const CellText& cell) {
-            size += format->Size(cell);
+            size += format.Size(cell);
+            wrote = true;
             last = &cell;
         }
         void PutByte(char) {
             ++size;
+            wrote = true;
             last = nullptr;
         }
     };
     struct Writer {
-        const Format* format;
+        Format format;
         char* out;
         const char* limit;
-        void PutCell(const CellText& cell) { out = format->Write(cell, out, limit); }
+        void PutCell(const CellText& cell) { out = format.Write(cell, out, limit); }
         void PutByte(char byte) { *out++ = byte; }
     };
-    const Counter counted = WalkCopyBlock(grid, block, Counter{&format});
-    const size_t size = counted.size - (counted.last ? format.DroppedAtEnd(*counted.last) : 0);
+    const int32_t rows = block.last.row - block.first.row + 1;
+    const int64_t columns = int64_t{block.last.column} - block.first.column + 1;
+    const size_t parts = std::min<size_t>(PartsFor(rows * columns), static_cast<size_t>(rows));
+    auto partRow = [&](size_t part) {
+        return block.first.row + static_cast<int32_t>(int64_t{rows} * static_cast<int64_t>(part) /
+                                                      static_cast<int64_t>(parts));
+    };
+    // Each part has a format of its own, as a format may keep scratch memory.
+    std::vector<Counter> counted(parts, Counter{format});
+    RunParts(parts, [&](size_t part) {
+        counted[part] =
+            WalkCopyBlock(grid, block, partRow(part), partRow(part + 1), Counter{format});
+    });
+    size_t total = 0;
+    const CellText* last = nullptr;
+    for (const Counter& part : counted) {
+        total += part.size;
+        if (part.wrote)
+            last = part.last;
+    }
+    const size_t size = total - (last ? format.DroppedAtEnd(*last) : 0);
     // The bytes dropped at the end are written all the same, into the room of the NUL that
     // the clipboard memory keeps after the text.
-    char* out = make(size);
-    WalkCopyBlock(grid, block, Writer{&format, out, out + counted.size});
+    char* const out = make(size);
+    std::vector<char*> starts(parts, out);
+    for (size_t part = 1; part < parts; ++part)
+        starts[part] = starts[part - 1] + counted[part - 1].size;
+    RunParts(parts, [&](size_t part) {
+        char* start = starts[part];
+        WalkCopyBlock(grid, block, partRow(part), partRow(part + 1),
+                      Writer{format, start, start + counted[part].size});
+    });
     return size;
 }
 

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "runtime/clipboard.h"
 #include "runtime/clipboard_memory.h"
 #include "runtime/grid_clipboard.h"
+#include "runtime/parallel.h"
 #include "runtime/table_text.h"
 #include "runtime/text.h"
 #include "tests/export_example.h"
+#include "tests/support/grid_fill.h"
 #include "tests/support/grid_tables.h"
 
 namespace {
@@ -109,6 +112,50 @@ TEST_F(Export, ReadsBackAsTheSameCells) {
     Table expected = cells;
     expected[0][1] = "\"Best\"of";
     EXPECT_EQ(Read(back), expected);
+}
+
+// A block large enough to be written in parts side by side gives the text a single writer
+// gives: the cells around each part's first row, hidden rows there, and the lone lead byte
+// that only the very last cell loses.
+TEST_F(Export, ALargeBlockWrittenInPartsReadsBackWhole) {
+    constexpr int32_t kRows = 4100, kColumns = 256;
+    ASSERT_GT(PartsFor(int64_t{kRows} * kColumns), 1u);
+    Grid grid;
+    grid.SetCellBudget(int64_t{kRows} * kColumns);
+    auto textOf = [](int32_t row, int32_t column) {
+        if (column == 3 && row % 97 == 0)
+            return "\"q " + std::to_string(row) + "\"\r\n.";  // quoted, with a line end
+        return std::to_string(int64_t{row} * kColumns + column);
+    };
+    test_support::FillGrid(grid, kRows, kColumns, textOf);
+    grid.SetCellText(kRows - 1, kColumns - 1, "\xB1\xB1\xC7");
+    const std::vector<int32_t> hidden = {kRows / 4, kRows / 2 - 1, kRows / 2, kRows - 2};
+    for (int32_t row : hidden)
+        grid.SetRowHeight(row, 0);
+    grid.SelectRange(0, 0, kRows - 1, kColumns - 1);
+    ExportToClipboard(grid);
+
+    const ClipboardTextReader clipboard;
+    const int32_t shownRows = kRows - static_cast<int32_t>(hidden.size());
+    ASSERT_EQ(MeasureClipboardTable(clipboard.Text()), (TableSize{shownRows, kColumns}));
+    Grid back;
+    back.SetCellBudget(grid.CellBudget());
+    test_support::FillGrid(back, shownRows, kColumns, [](int32_t, int32_t) { return ""; });
+    PasteText(back, clipboard.Text());
+    int32_t backRow = 0;
+    for (int32_t row = 0; row < kRows; ++row) {
+        if (std::find(hidden.begin(), hidden.end(), row) != hidden.end())
+            continue;
+        for (int32_t column = 0; column < kColumns; ++column) {
+            std::string expected = textOf(row, column);
+            if (row == kRows - 1 && column == kColumns - 1)
+                expected = "\xB1\xB1";
+            else if (column == 3 && row % 97 == 0)
+                expected = "\"q" + std::to_string(row) + "\"\r\n.";
+            ASSERT_EQ(back.CellTextView(backRow, column), expected) << row << "," << column;
+        }
+        ++backRow;
+    }
 }
 
 TEST_F(Export, WithoutBlockLeavesTheClipboard) {

@@ -312,14 +312,16 @@ TEST(Grid, GrowingPastTheBudgetThrowsBeforeAnyChange) {
     EXPECT_EQ(grid.CellTextView(9, 9), "9,9");
 }
 
-TEST(Grid, RowsSpanManyChunks) {
+TEST(Grid, RowsSpanManyBlocks) {
     Grid grid;
     grid.AppendColumns(3);
     grid.AppendRows(100000);
-    grid.SetCellText(65536 / 4, 0, "chunk");
+    grid.SetCellText(4096, 0, "block");
     grid.SetCellText(99999, 3, "late");
     grid.SetCellText(100000, 3, "last");
-    EXPECT_EQ(grid.CellTextView(65536 / 4, 0), "chunk");
+    EXPECT_EQ(grid.CellTextView(4096, 0), "block");
+    EXPECT_EQ(grid.CellTextView(4095, 0), "");
+    EXPECT_EQ(grid.CellTextView(99999, 2), "");
     grid.DeleteRows(0, 99990);
     ASSERT_EQ(grid.RowCount(), 11);
     EXPECT_EQ(grid.CellTextView(9, 3), "late");
@@ -367,21 +369,20 @@ TEST(Grid, SwapContentsTradesWholeTables) {
     small.SetObserver(nullptr);
 }
 
-// Below a chunk the cells live in one block that is replaced as it grows: every growth, by
-// one row or many, past a chunk or after a deletion, keeps the texts and adds empty cells.
+// Below a block of rows the cells live in runs that are replaced as they grow: every growth,
+// by one row or many, past a block or after a deletion, keeps the texts and adds empty cells.
 TEST(Grid, KeepsItsCellsAsItGrowsAndShrinks) {
-    // With 3 columns a chunk holds 65536 / 4 rows.
-    constexpr int32_t kChunkRows = 16384;
+    constexpr int32_t kBlockRows = 4096;
     struct Case {
         const char* name;
         int32_t columns;
         std::vector<int32_t> rowCounts;  // the grid's rows after each step
     } cases[] = {
         {"one row at a time", 3, {2, 3, 4, 5, 6, 7, 8, 9, 17, 33}},
-        {"to exactly one chunk", 3, {2, kChunkRows}},
-        {"past one chunk from a small block", 3, {5, kChunkRows + 1, 3 * kChunkRows}},
+        {"to exactly one block", 3, {2, kBlockRows}},
+        {"past one block from small runs", 3, {5, kBlockRows + 1, 3 * kBlockRows}},
         {"shrunk within the block, then grown", 3, {40, 7, 100}},
-        {"shrunk to one chunk, then grown", 3, {2 * kChunkRows + 5, 9, kChunkRows + 2}},
+        {"shrunk to one block, then grown", 3, {2 * kBlockRows + 5, 9, kBlockRows + 2}},
         {"one column", 1, {3, 70000}},
         {"wide rows", 300, {2, 300}},
     };
@@ -406,6 +407,27 @@ TEST(Grid, KeepsItsCellsAsItGrowsAndShrinks) {
             filled = rows;
         }
     }
+}
+
+// Columns added or removed in a grid of many blocks keep every cell beside them, and an added
+// column reads empty until written, in every block.
+TEST(Grid, ColumnsComeAndGoAcrossBlocks) {
+    Grid grid;
+    Fill(grid, 10000, 3);
+    grid.AppendColumns(2);
+    grid.SetCellText(9999, 4, "new");
+    for (int32_t row : {0, 4095, 4096, 9999}) {
+        EXPECT_EQ(grid.CellTextView(row, 2), PositionText(row, 2));
+        EXPECT_EQ(grid.CellTextView(row, 3), "");
+    }
+    grid.DeleteColumns(1, 2);
+    ASSERT_EQ(grid.ColumnCount(), 3);
+    for (int32_t row : {0, 4095, 4096, 9998}) {
+        EXPECT_EQ(grid.CellTextView(row, 0), PositionText(row, 0));
+        EXPECT_EQ(grid.CellTextView(row, 1), "");
+        EXPECT_EQ(grid.CellTextView(row, 2), "");
+    }
+    EXPECT_EQ(grid.CellTextView(9999, 2), "new");
 }
 
 TEST(Grid, SizeRevisionMovesExactlyWhenASizeOrCountChanges) {

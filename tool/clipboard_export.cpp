@@ -5,10 +5,6 @@
 
 namespace {
 
-// TAB, LF, CR, space and the quote all lie below this byte: a text without such bytes is
-// written as it is.
-constexpr unsigned char kFirstPlainByte = '"' + 1;
-
 size_t LoneLeadAtEnd(std::string_view text) {
     return !text.empty() && IsLeadByte(static_cast<unsigned char>(text.back())) &&
                    !IsTrailByteAt(text, text.size() - 1)
@@ -26,9 +22,7 @@ std::string_view ExportCells::Stripped(std::string_view text) const {
     return scratch_;
 }
 
-size_t ExportCells::Size(const CellText& cell) const {
-    if (!cell.HasByteBelow(kFirstPlainByte))
-        return cell.Size();
+size_t ExportCells::SizeSpecial(const CellText& cell) const {
     const std::string_view stripped = Stripped(cell.View());
     return NeedsQuotes(stripped) ? QuotedSize(stripped) : stripped.size();
 }
@@ -43,9 +37,7 @@ size_t ExportCells::DroppedAtEnd(const CellText& cell) const {
     return LoneLeadAtEnd(text);
 }
 
-char* ExportCells::Write(const CellText& cell, char* out, const char* limit) const {
-    if (!cell.HasByteBelow(kFirstPlainByte))
-        return cell.CopyTo(out, limit);
+char* ExportCells::WriteSpecial(const CellText& cell, char* out) const {
     const std::string_view stripped = Stripped(cell.View());
     if (NeedsQuotes(stripped))
         return WriteQuoted(stripped, out);

@@ -13,11 +13,22 @@
 // the very end of the text is dropped.
 class ExportCells {
   public:
-    size_t Size(const CellText& cell) const;
+    // Most cells hold no byte that needs a look, and are sized and written here, inline.
+    size_t Size(const CellText& cell) const {
+        return cell.HasByteBelow(kFirstPlainByte) ? SizeSpecial(cell) : cell.Size();
+    }
     size_t DroppedAtEnd(const CellText& cell) const;
-    char* Write(const CellText& cell, char* out, const char* limit) const;
+    char* Write(const CellText& cell, char* out, const char* limit) const {
+        return cell.HasByteBelow(kFirstPlainByte) ? WriteSpecial(cell, out)
+                                                  : cell.CopyTo(out, limit);
+    }
 
   private:
+    // TAB, LF, CR, space and the quote all lie below this byte: a text without such bytes is
+    // written as it is.
+    static constexpr unsigned char kFirstPlainByte = '"' + 1;
+    size_t SizeSpecial(const CellText& cell) const;
+    char* WriteSpecial(const CellText& cell, char* out) const;
     // The text with its spaces removed, for a cell that may need stripping or quotes.
     std::string_view Stripped(std::string_view text) const;
     mutable std::string scratch_;

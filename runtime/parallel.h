@@ -1,0 +1,17 @@
+// Work split over the machine's cores: a large table's cells are written by several threads
+// at once, each into its own part, so that the kernel's first touch of fresh memory, which
+// costs more than the writing, is shared out too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+// How many parts a job of cells is worth splitting into: one below a size where a thread
+// costs more than it saves, otherwise one a core, at most kMaxParts.
+inline constexpr size_t kMaxParts = 8;
+size_t PartsFor(int64_t cells);
+
+// Runs work(part) for every part in [0, parts), each on a thread of its own but the first,
+// which runs on this one; returns when all have ended, rethrowing the first exception thrown.
+void RunParts(size_t parts, const std::function<void(size_t part)>& work);
