@@ -1,6 +1,4 @@
-// The column layout with fuzzed settings over a fuzzed small table, against a model that
-// thinks in whole pages: a page takes data rows until it holds groups x rowsPerPage of them
-// or the break column's value changes, and is then dealt out in groups of rowsPerPage.
+// The column layout with fuzzed settings over a fuzzed small table, against the page model.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "tests/support/grid_tables.h"
+#include "tests/support/layout_model.h"
 #include "tool/column_layout.h"
 
 namespace {
@@ -24,44 +23,6 @@ struct Settings {
     int32_t rowsPerPage;
     int32_t breakColumn;
 };
-
-Table Model(const Table& raw, Settings s, bool fill) {
-    const int32_t groups = std::max(s.groups, 2);
-    const int32_t perPage = s.rowsPerPage < 2 ? 46 : s.rowsPerPage;
-    const size_t columns = raw[0].size();
-    const bool breaks = s.breakColumn > 0 && static_cast<size_t>(s.breakColumn) <= columns;
-    const size_t width = static_cast<size_t>(groups) * (columns + 1) - 1;
-
-    Table result(1, std::vector<std::string>(width));
-    for (int32_t g = 0; g < groups; ++g) {
-        std::copy(raw[0].begin(), raw[0].end(), result[0].begin() + g * (columns + 1));
-    }
-    size_t next = 1;
-    while (next < raw.size()) {
-        // The page's rows: [first, next).
-        const size_t first = next++;
-        bool brokeShort = false;
-        while (next < raw.size() && next - first < static_cast<size_t>(groups) * perPage) {
-            if (breaks && raw[next][s.breakColumn - 1] != raw[next - 1][s.breakColumn - 1]) {
-                brokeShort = next - first < static_cast<size_t>(perPage);
-                break;
-            }
-            ++next;
-        }
-        size_t height = std::min(next - first, static_cast<size_t>(perPage));
-        if (brokeShort && fill)
-            height = perPage;
-        const size_t base = result.size();
-        result.resize(base + height, std::vector<std::string>(width));
-        for (size_t i = first; i < next; ++i) {
-            size_t group = (i - first) / perPage;
-            size_t m = (i - first) % perPage;
-            std::copy(raw[i].begin(), raw[i].end(),
-                      result[base + m].begin() + group * (columns + 1));
-        }
-    }
-    return result;
-}
 
 }  // namespace
 
@@ -101,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(result.ColumnWidth(c) == expected);
     }
     const Table laidOut = Read(result);
-    FUZZ_CHECK(laidOut == Model(table, s, fill));
+    FUZZ_CHECK(laidOut == layout_model::LaidOut(table, s.groups, s.rowsPerPage, s.breakColumn, fill));
 
     // The same by counting, so a fault shared by the model cannot hide: every raw data cell
     // once in its own column of some group, the title row in every group, the separators empty.

@@ -279,6 +279,13 @@ bool Grid::CopyCellsFrom(int32_t row, int32_t column, const Grid& source, int64_
         !source.Contains(sourceRow, sourceColumn + count - 1)) {
         return false;
     }
+    CopyRun(row, column, source, sourceRow, sourceColumn, count);
+    Changed();
+    return true;
+}
+
+void Grid::CopyRun(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
+                   int64_t sourceColumn, int32_t count) {
     Run* target = &runs_[RunIndex(row, column)];
     const size_t offset = RowInBlock(row);
     const RowView from = source.RowCells(static_cast<int32_t>(sourceRow));
@@ -292,8 +299,6 @@ bool Grid::CopyCellsFrom(int32_t row, int32_t column, const Grid& source, int64_
         }
         run[offset] = cell;
     }
-    Changed();
-    return true;
 }
 
 bool Grid::SetColumnWidth(int32_t column, int32_t width) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "runtime/cell_text.h"
+#include "runtime/parallel.h"
 
 // The colours and switches a grid is designed with. The tool never changes them.
 struct GridDesign {
@@ -219,14 +221,57 @@ class Grid {
         bool selectionInRow_;
     };
 
+    // Writes cells of rows [firstRow, endRow) in parts side by side: write(writer, from, to)
+    // once a part, the parts splitting the rows where blocks of runs meet, so that no two
+    // parts share memory. A part sets cells of its own rows only, through its writer. The
+    // grid must have no selection, and nothing else may touch it meanwhile; it hears of the
+    // change once, at the end.
+    class PartWriter {
+      public:
+        void Set(int32_t row, int32_t column, std::string_view text) {
+            grid_.Store(grid_.runs_[grid_.RunIndex(row, column)], RowInBlock(row), text);
+        }
+        // count of source's cells side by side into this row from column, as CopyCellsFrom.
+        void CopyCells(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
+                       int64_t sourceColumn, int32_t count) {
+            grid_.CopyRun(row, column, source, sourceRow, sourceColumn, count);
+        }
+
+      private:
+        friend class Grid;
+        explicit PartWriter(Grid& grid) : grid_(grid) {}
+        Grid& grid_;
+    };
+    template <class Write>
+    void WriteInParts(int32_t firstRow, int32_t endRow, Write write) {
+        const int64_t rows = std::max(0, endRow - firstRow);
+        const size_t parts = std::min<size_t>(PartsFor(rows * columns_),
+                                              static_cast<size_t>(rows / kBlockRows + 1));
+        auto partStart = [&](size_t part) {
+            if (part == parts)
+                return endRow;
+            const int64_t at = firstRow + rows * static_cast<int64_t>(part) /
+                                              static_cast<int64_t>(parts);
+            return static_cast<int32_t>(std::max<int64_t>(firstRow, at & ~(kBlockRows - 1)));
+        };
+        RunParts(parts, [&](size_t part) {
+            PartWriter writer(*this);
+            write(writer, partStart(part), partStart(part + 1));
+        });
+        Changed();
+    }
+    // A run of a block is a mebibyte: the system hands out blocks that large as fresh pages,
+    // which threads can fill side by side, where smaller ones come from a shared heap.
+    static constexpr int32_t kRowsPerBlock = 1 << 17;
+
   private:
     // Cells live in runs, one column of a block of rows each, allocated when a cell of the run
     // is first written: the columns a table leaves empty (the result's columns between groups,
     // a group that page breaks leave empty) cost a null pointer a block, and adding or
     // removing columns moves no cell. A grid within one block has runs only as long as its
     // rows need, doubling as it grows, so a small grid costs what it holds.
-    static constexpr int kBlockRowsLog2 = 12;
-    static constexpr int64_t kBlockRows = int64_t{1} << kBlockRowsLog2;
+    static constexpr int kBlockRowsLog2 = std::countr_zero(unsigned{kRowsPerBlock});
+    static constexpr int64_t kBlockRows = kRowsPerBlock;
     // What every cell of a run not yet allocated reads as.
     static const CellText kEmptyCell;
     size_t RunIndex(int64_t row, int64_t column) const {
@@ -253,6 +298,9 @@ class Grid {
         run[offset].Assign(text);
     }
     void AllocateRun(Run& run) const { run = std::make_unique<CellText[]>(RunLength()); }
+    // CopyCellsFrom's copying, for cells known to lie inside both grids.
+    void CopyRun(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
+                 int64_t sourceColumn, int32_t count);
     // Moves the cell at (fromRow, column) to (row, column), leaving it empty.
     void MoveCell(int64_t row, int64_t fromRow, int32_t column);
     void DeselectSelected(int32_t row, int32_t column);

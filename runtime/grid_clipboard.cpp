@@ -37,6 +37,19 @@ std::string_view TrimWhiteSpace(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+// Reads a line: put(field, text) with each of its first `fields` fields' cell text, unquoted
+// and trimmed; the rest of the line is read past.
+template <class Put>
+void PasteLine(TableTextReader& reader, size_t fields, std::string& scratch, Put put) {
+    for (size_t field = 0;; ++field) {
+        const TableField read = reader.Next();
+        if (field < fields)
+            put(field, TrimWhiteSpace(ResolveQuotes(read, scratch)));
+        if (read.lastInLine)
+            return;
+    }
+}
+
 }  // namespace
 
 std::optional<CopyBlock> FindCopyBlock(const Grid& grid) {
@@ -102,13 +115,9 @@ void PasteUpToEnd(Grid& grid, std::string_view text) {
         if (row >= grid.RowCount())
             return;
         Grid::RowWriter cells(grid, row);
-        size_t field = 0;
-        for (bool lineEnded = false; !lineEnded; ++field) {
-            const TableField read = reader.Next();
-            lineEnded = read.lastInLine;
-            if (field < visibleColumns.size())
-                cells.Set(visibleColumns[field], TrimWhiteSpace(ResolveQuotes(read, scratch)));
-        }
+        PasteLine(reader, visibleColumns.size(), scratch, [&](size_t field, std::string_view cell) {
+            cells.Set(visibleColumns[field], cell);
+        });
         ++row;
     }
 }
@@ -120,6 +129,23 @@ void PasteText(Grid& grid, std::string_view text) {
         text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
     }
     PasteUpToEnd(grid, text);
+}
+
+void PasteTableInParts(Grid& grid, std::string_view text, std::span<const size_t> lineStarts) {
+    const auto columns = static_cast<size_t>(grid.ColumnCount());
+    grid.WriteInParts(0, grid.RowCount(), [&](Grid::PartWriter& cells, int32_t firstRow,
+                                              int32_t endRow) {
+        const auto noted = static_cast<size_t>(firstRow / Grid::kRowsPerBlock);
+        if (firstRow >= endRow || noted >= lineStarts.size())
+            return;
+        TableTextReader reader(text.substr(lineStarts[noted]));
+        std::string scratch;
+        for (int32_t row = firstRow; row < endRow && !reader.AtEnd(); ++row) {
+            PasteLine(reader, columns, scratch, [&](size_t field, std::string_view cell) {
+                cells.Set(row, static_cast<int32_t>(field), cell);
+            });
+        }
+    });
 }
 
 // The clipboard's text already ends before its first NUL.

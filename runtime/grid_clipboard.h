@@ -168,5 +168,11 @@ std::optional<std::string> GridCopyText(const Grid& grid);
 // selection; what falls outside is dropped, and the grid never grows. Stops at a NUL.
 void PasteText(Grid& grid, std::string_view text);
 
+// PasteText into a grid with every row and column shown and no selection, from its top-left
+// cell, written in parts of its rows side by side; lineStarts[k] is where line
+// k x Grid::kRowsPerBlock of the text begins, as MeasureClipboardTable notes it. The text
+// holds no NUL.
+void PasteTableInParts(Grid& grid, std::string_view text, std::span<const size_t> lineStarts);
+
 // PasteText with the clipboard's text, when the grid is editable.
 void PasteFromClipboard(Grid& grid);

@@ -136,9 +136,20 @@ int64_t TableTextReader::SkipLine() {
 }
 
 TableSize MeasureClipboardTable(std::string_view text) {
+    std::vector<size_t> noted;
+    return MeasureClipboardTable(text, std::numeric_limits<int32_t>::max(), noted);
+}
+
+TableSize MeasureClipboardTable(std::string_view text, int32_t every,
+                                std::vector<size_t>& lineStarts) {
     TableSize shape;
     TableTextReader reader(text);
-    while (!reader.AtEnd()) {
+    lineStarts.clear();
+    for (int32_t untilNoted = 0; !reader.AtEnd(); --untilNoted) {
+        if (untilNoted == 0) {
+            lineStarts.push_back(reader.Offset());
+            untilNoted = every;
+        }
         const int64_t fields = reader.SkipLine();
         shape.rows = SaturatingIncrement(shape.rows);
         shape.columns = static_cast<int32_t>(

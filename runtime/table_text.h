@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/text.h"
 
@@ -35,6 +36,8 @@ class TableTextReader {
 
     // No line is left to read.
     bool AtEnd() const { return pos_ >= text_.size(); }
+    // Where the next field begins.
+    size_t Offset() const { return pos_; }
     // The next field; only while !AtEnd() or the line read so far has not ended.
     TableField Next();
     // Reads the rest of the line from a field's start, as many Next() calls would, and gives
@@ -128,6 +131,9 @@ struct TableSize {
     friend bool operator==(TableSize, TableSize) = default;
 };
 TableSize MeasureClipboardTable(std::string_view text);
+// The same, noting in lineStarts where lines 0, every, 2 x every, ... begin.
+TableSize MeasureClipboardTable(std::string_view text, int32_t every,
+                                std::vector<size_t>& lineStarts);
 
 // The row and column (from 0) of the field that holds the byte at offset; the last field's
 // when offset lies beyond the text.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/support/grid_tables.h"
+#include "tests/support/layout_model.h"
+#include "runtime/parallel.h"
 
 namespace {
 
@@ -183,6 +185,27 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    {{"t", "", "t"}, {"a", "", "c"}, {"b", "", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A result large enough to be written in parts side by side, each part starting inside a
+// page, matches the page model cell for cell, with breaks, fill and a page cut by a part.
+TEST(ColumnLayout, ALargeResultWrittenInPartsMatchesThePageModel) {
+    Table table(5 * Grid::kRowsPerBlock / 2, std::vector<std::string>(3));
+    table[0] = {"k", "a", "b"};
+    for (size_t row = 1; row < table.size(); ++row) {
+        // Blocks of 1 to 13 rows share a key, so pages break at every length.
+        const size_t key = row * 7 / (row % 13 + 1) / 11;
+        table[row] = {std::to_string(key), std::to_string(row), ""};
+    }
+    for (bool fill : {true, false}) {
+        Layout layout;
+        layout.fill = fill;
+        Load(layout.raw, table);
+        layout.Build(2, 5, 1);
+        ASSERT_GT(PartsFor(int64_t{layout.result.RowCount()} * layout.result.ColumnCount()),
+                  1u);
+        EXPECT_EQ(Read(layout.result), layout_model::LaidOut(table, 2, 5, 1, fill)) << fill;
+    }
+}
 
 TEST(ColumnLayout, GivesEveryColumnAWidthAboveOne) {
     for (int32_t width : {0, 1, -5, 2, 40}) {

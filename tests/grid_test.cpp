@@ -315,14 +315,15 @@ TEST(Grid, GrowingPastTheBudgetThrowsBeforeAnyChange) {
 TEST(Grid, RowsSpanManyBlocks) {
     Grid grid;
     grid.AppendColumns(3);
-    grid.AppendRows(100000);
-    grid.SetCellText(4096, 0, "block");
-    grid.SetCellText(99999, 3, "late");
-    grid.SetCellText(100000, 3, "last");
-    EXPECT_EQ(grid.CellTextView(4096, 0), "block");
-    EXPECT_EQ(grid.CellTextView(4095, 0), "");
-    EXPECT_EQ(grid.CellTextView(99999, 2), "");
-    grid.DeleteRows(0, 99990);
+    constexpr int32_t kBlock = Grid::kRowsPerBlock;
+    grid.AppendRows(3 * kBlock);
+    grid.SetCellText(kBlock, 0, "block");
+    grid.SetCellText(3 * kBlock - 1, 3, "late");
+    grid.SetCellText(3 * kBlock, 3, "last");
+    EXPECT_EQ(grid.CellTextView(kBlock, 0), "block");
+    EXPECT_EQ(grid.CellTextView(kBlock - 1, 0), "");
+    EXPECT_EQ(grid.CellTextView(3 * kBlock - 1, 2), "");
+    grid.DeleteRows(0, 3 * kBlock - 10);
     ASSERT_EQ(grid.RowCount(), 11);
     EXPECT_EQ(grid.CellTextView(9, 3), "late");
     EXPECT_EQ(grid.CellTextView(10, 3), "last");
@@ -372,7 +373,7 @@ TEST(Grid, SwapContentsTradesWholeTables) {
 // Below a block of rows the cells live in runs that are replaced as they grow: every growth,
 // by one row or many, past a block or after a deletion, keeps the texts and adds empty cells.
 TEST(Grid, KeepsItsCellsAsItGrowsAndShrinks) {
-    constexpr int32_t kBlockRows = 4096;
+    constexpr int32_t kBlockRows = Grid::kRowsPerBlock;
     struct Case {
         const char* name;
         int32_t columns;
@@ -383,7 +384,7 @@ TEST(Grid, KeepsItsCellsAsItGrowsAndShrinks) {
         {"past one block from small runs", 3, {5, kBlockRows + 1, 3 * kBlockRows}},
         {"shrunk within the block, then grown", 3, {40, 7, 100}},
         {"shrunk to one block, then grown", 3, {2 * kBlockRows + 5, 9, kBlockRows + 2}},
-        {"one column", 1, {3, 70000}},
+        {"one column", 1, {3, kBlockRows + 70000}},
         {"wide rows", 300, {2, 300}},
     };
     for (const Case& c : cases) {
@@ -412,22 +413,23 @@ TEST(Grid, KeepsItsCellsAsItGrowsAndShrinks) {
 // Columns added or removed in a grid of many blocks keep every cell beside them, and an added
 // column reads empty until written, in every block.
 TEST(Grid, ColumnsComeAndGoAcrossBlocks) {
+    constexpr int32_t kBlock = Grid::kRowsPerBlock, kRows = kBlock + 10;
     Grid grid;
-    Fill(grid, 10000, 3);
+    Fill(grid, kRows, 3);
     grid.AppendColumns(2);
-    grid.SetCellText(9999, 4, "new");
-    for (int32_t row : {0, 4095, 4096, 9999}) {
+    grid.SetCellText(kRows - 1, 4, "new");
+    for (int32_t row : {0, kBlock - 1, kBlock, kRows - 1}) {
         EXPECT_EQ(grid.CellTextView(row, 2), PositionText(row, 2));
         EXPECT_EQ(grid.CellTextView(row, 3), "");
     }
     grid.DeleteColumns(1, 2);
     ASSERT_EQ(grid.ColumnCount(), 3);
-    for (int32_t row : {0, 4095, 4096, 9998}) {
+    for (int32_t row : {0, kBlock - 1, kBlock, kRows - 2}) {
         EXPECT_EQ(grid.CellTextView(row, 0), PositionText(row, 0));
         EXPECT_EQ(grid.CellTextView(row, 1), "");
         EXPECT_EQ(grid.CellTextView(row, 2), "");
     }
-    EXPECT_EQ(grid.CellTextView(9999, 2), "new");
+    EXPECT_EQ(grid.CellTextView(kRows - 1, 2), "new");
 }
 
 TEST(Grid, SizeRevisionMovesExactlyWhenASizeOrCountChanges) {

@@ -10,6 +10,9 @@
 
 #include "runtime/clipboard.h"
 #include "runtime/clipboard_memory.h"
+#include "runtime/grid_clipboard.h"
+#include "runtime/parallel.h"
+#include "runtime/table_text.h"
 #include "tests/support/grid_tables.h"
 
 namespace {
@@ -51,6 +54,39 @@ TEST_F(Jobs, ImportReplacesTheTableWholeAndTellsTheView) {
     EXPECT_EQ(raw.CellBudget(), 100);
     EXPECT_GE(view.changes, 1);
     raw.SetObserver(nullptr);
+}
+
+// The import writes a large table in parts side by side; it must end as the paste of the same
+// text into the grid selected at its first cell: lines with quoted cells across their ends
+// and every kind of line end at the parts' first rows, a short last line, and the first
+// cell's selection kept only when no field landed on it.
+TEST_F(Jobs, ImportEndsAsThePasteOfTheSameText) {
+    std::string large;
+    constexpr int32_t kRows = 2 * Grid::kRowsPerBlock + 5, kColumns = 3;
+    const char* const kEnds[] = {"\r\n", "\n", "\r"};
+    for (int32_t row = 0; row < kRows; ++row) {
+        for (int32_t column = 0; column < kColumns; ++column) {
+            large += column == 0 ? "" : "\t";
+            large += row % Grid::kRowsPerBlock < 3 && column == 1 ? "\" q\r\n\t\"\"" + std::to_string(row) + "\""
+                                                 : std::to_string(row * kColumns + column);
+        }
+        if (row != kRows - 1)
+            large += kEnds[row % 3];
+    }
+    ASSERT_GT(PartsFor(int64_t{kRows} * kColumns), 1u);
+    for (const std::string& text : {""s, "a"s, "\tb\r\n"s, large}) {
+        Grid imported(raw.Design());
+        imported.SetCellBudget(int64_t{kRows} * kColumns);
+        ImportTable(imported, text, 40);
+        Grid pasted(raw.Design());
+        pasted.SetCellBudget(imported.CellBudget());
+        const TableSize size = MeasureClipboardTable(text);
+        RebuildGrid(pasted, size.rows, size.columns, 40, true);
+        pasted.SelectRange(0, 0, 0, 0);
+        PasteText(pasted, text);
+        ASSERT_EQ(Read(imported), Read(pasted)) << text.substr(0, 20);
+        EXPECT_EQ(imported.IsSelected(0, 0), pasted.IsSelected(0, 0)) << text.substr(0, 20);
+    }
 }
 
 TEST_F(Jobs, ImportOverTheBudgetChangesNothing) {
