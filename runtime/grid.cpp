@@ -53,12 +53,12 @@ void Grid::EnsureRowCapacity(int64_t rows) {
         }
         rowCapacity_ = length;
     }
+    if (rows <= rowCapacity_)
+        return;
     const size_t blocks = (static_cast<size_t>(rows) + kBlockRows - 1) >> kBlockRowsLog2;
-    if (blocks * columns > runs_.size()) {
-        runs_.reserve(std::max(blocks * columns, runs_.size() * 2));
-        runs_.resize(blocks * columns);
-    }
-    rowCapacity_ = std::max(rowCapacity_, static_cast<int64_t>(blocks) << kBlockRowsLog2);
+    runs_.reserve(std::max(blocks * columns, runs_.size() * 2));
+    runs_.resize(blocks * columns);
+    rowCapacity_ = static_cast<int64_t>(blocks) << kBlockRowsLog2;
 }
 
 void Grid::MoveCell(int64_t row, int64_t fromRow, int32_t column) {
