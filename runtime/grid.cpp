@@ -38,27 +38,37 @@ void Grid::EnsureRowCapacity(int64_t rows) {
     if (rows <= rowCapacity_)
         return;
     const size_t columns = static_cast<uint32_t>(columns_);
-    // Within the first block the runs double, their cells moved; the moves add up to less
-    // than one block.
-    if (rowCapacity_ < kBlockRows) {
-        const auto length = static_cast<int64_t>(
-            std::min<uint64_t>(kBlockRows, std::bit_ceil(static_cast<uint64_t>(rows))));
-        runs_.resize(columns);
-        for (Run& run : runs_) {
-            if (!run)
-                continue;
-            Run longer = std::make_unique<CellText[]>(static_cast<size_t>(length));
-            std::move(run.get(), run.get() + rowCapacity_, longer.get());
-            run = std::move(longer);
-        }
-        rowCapacity_ = length;
-    }
-    if (rows <= rowCapacity_)
-        return;
+    const size_t oldBlocks = BlockCount();
     const size_t blocks = (static_cast<size_t>(rows) + kBlockRows - 1) >> kBlockRowsLog2;
-    runs_.reserve(std::max(blocks * columns, runs_.size() * 2));
-    runs_.resize(blocks * columns);
-    rowCapacity_ = static_cast<int64_t>(blocks) << kBlockRowsLog2;
+    // Runs as long as the rows of their block need, to the next power of two.
+    auto lengthFor = [&](int64_t blockStart) {
+        return std::min<int64_t>(
+            kBlockRows, static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(rows - blockStart))));
+    };
+    // The old last block grows, whole when blocks follow it; its cells are moved, and the
+    // moves add up to less than the block.
+    if (oldBlocks > 0) {
+        const auto lastStart = static_cast<int64_t>(oldBlocks - 1) << kBlockRowsLog2;
+        const int64_t oldLength = rowCapacity_ - lastStart;
+        const int64_t length = blocks > oldBlocks ? kBlockRows : lengthFor(lastStart);
+        if (length > oldLength) {
+            for (size_t column = 0; column < columns; ++column) {
+                Run& run = runs_[(oldBlocks - 1) * columns + column];
+                if (!run)
+                    continue;
+                Run longer = std::make_unique<CellText[]>(static_cast<size_t>(length));
+                std::move(run.get(), run.get() + oldLength, longer.get());
+                run = std::move(longer);
+            }
+        }
+        rowCapacity_ = lastStart + length;
+    }
+    if (blocks > oldBlocks) {
+        runs_.reserve(std::max(blocks * columns, runs_.size() * 2));
+        runs_.resize(blocks * columns);
+        const auto lastStart = static_cast<int64_t>(blocks - 1) << kBlockRowsLog2;
+        rowCapacity_ = lastStart + lengthFor(lastStart);
+    }
 }
 
 void Grid::MoveCell(int64_t row, int64_t fromRow, int32_t column) {
@@ -66,7 +76,7 @@ void Grid::MoveCell(int64_t row, int64_t fromRow, int32_t column) {
     Run& to = runs_[RunIndex(row, column)];
     if (from && !from[RowInBlock(fromRow)].Empty()) {
         if (!to)
-            AllocateRun(to);
+            AllocateRun(to, row);
         to[RowInBlock(row)] = std::move(from[RowInBlock(fromRow)]);
     } else if (to) {
         to[RowInBlock(row)] = CellText();
@@ -295,7 +305,7 @@ void Grid::CopyRun(int32_t row, int32_t column, const Grid& source, int64_t sour
         if (!run) {
             if (cell.Empty())
                 continue;
-            AllocateRun(run);
+            AllocateRun(run, row);
         }
         run[offset] = cell;
     }

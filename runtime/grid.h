@@ -109,7 +109,7 @@ class Grid {
     bool SetCellText(int32_t row, int32_t column, std::string_view text) {
         if (!Contains(row, column))
             return false;
-        Store(runs_[RunIndex(row, column)], RowInBlock(row), text);
+        Store(runs_[RunIndex(row, column)], row, text);
         Changed();
         return true;
     }
@@ -200,7 +200,6 @@ class Grid {
             : grid_(grid),
               row_(row),
               runs_(&grid.runs_[grid.RunIndex(row, 0)]),
-              offset_(RowInBlock(row)),
               selectionInRow_(grid.selectedCount_ > 0 && grid.AnySelectedInRow(row)) {}
         RowWriter(const RowWriter&) = delete;
         RowWriter& operator=(const RowWriter&) = delete;
@@ -208,7 +207,7 @@ class Grid {
 
         // column must lie inside the grid.
         void Set(int32_t column, std::string_view text) {
-            grid_.Store(runs_[column], offset_, text);
+            grid_.Store(runs_[column], row_, text);
             if (selectionInRow_)
                 grid_.Deselect(row_, column);
         }
@@ -217,7 +216,6 @@ class Grid {
         Grid& grid_;
         int32_t row_;
         Run* runs_;
-        size_t offset_;
         bool selectionInRow_;
     };
 
@@ -229,7 +227,7 @@ class Grid {
     class PartWriter {
       public:
         void Set(int32_t row, int32_t column, std::string_view text) {
-            grid_.Store(grid_.runs_[grid_.RunIndex(row, column)], RowInBlock(row), text);
+            grid_.Store(grid_.runs_[grid_.RunIndex(row, column)], row, text);
         }
         // count of source's cells side by side into this row from column, as CopyCellsFrom.
         void CopyCells(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
@@ -269,7 +267,8 @@ class Grid {
     // is first written: the columns a table leaves empty (the result's columns between groups,
     // a group that page breaks leave empty) cost a null pointer a block, and adding or
     // removing columns moves no cell. A grid within one block has runs only as long as its
-    // rows need, doubling as it grows, so a small grid costs what it holds.
+    // rows need, doubling as it grows, so a small grid costs what it holds; so does the last
+    // block of a larger one.
     static constexpr int kBlockRowsLog2 = std::countr_zero(unsigned{kRowsPerBlock});
     static constexpr int64_t kBlockRows = kRowsPerBlock;
     // What every cell of a run not yet allocated reads as.
@@ -279,8 +278,12 @@ class Grid {
                static_cast<size_t>(column);
     }
     static size_t RowInBlock(int64_t row) { return static_cast<size_t>(row & (kBlockRows - 1)); }
-    // The number of cells in each run.
-    size_t RunLength() const { return static_cast<size_t>(std::min(rowCapacity_, kBlockRows)); }
+    // The number of cells in each run of the block that holds row: a whole block's, but for
+    // the last block.
+    size_t RunLength(int64_t row) const {
+        const int64_t blockStart = row & ~(kBlockRows - 1);
+        return static_cast<size_t>(std::min(rowCapacity_ - blockStart, kBlockRows));
+    }
     size_t BlockCount() const {
         return static_cast<size_t>((rowCapacity_ + kBlockRows - 1) >> kBlockRowsLog2);
     }
@@ -288,16 +291,19 @@ class Grid {
         const CellText* run = runs_[RunIndex(row, column)].get();
         return run ? run[RowInBlock(row)] : kEmptyCell;
     }
-    // The cell at offset in run, allocating the run; an empty text needs no run.
-    void Store(Run& run, size_t offset, std::string_view text) {
+    // The cell of row in run, allocating the run; an empty text needs no run.
+    void Store(Run& run, int64_t row, std::string_view text) {
         if (!run) {
             if (text.empty())
                 return;
-            AllocateRun(run);
+            AllocateRun(run, row);
         }
-        run[offset].Assign(text);
+        run[RowInBlock(row)].Assign(text);
     }
-    void AllocateRun(Run& run) const { run = std::make_unique<CellText[]>(RunLength()); }
+    // The run, of the block that holds row, allocated.
+    void AllocateRun(Run& run, int64_t row) const {
+        run = std::make_unique<CellText[]>(RunLength(row));
+    }
     // CopyCellsFrom's copying, for cells known to lie inside both grids.
     void CopyRun(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
                  int64_t sourceColumn, int32_t count);

@@ -125,9 +125,7 @@ void PasteUpToEnd(Grid& grid, std::string_view text) {
 }  // namespace
 
 void PasteText(Grid& grid, std::string_view text) {
-    if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size())) {
-        text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
-    }
+    text = text.substr(0, FindByte(text, '\0'));
     PasteUpToEnd(grid, text);
 }
 

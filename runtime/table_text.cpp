@@ -27,10 +27,10 @@ size_t TableTextReader::FirstOddRunEnd(size_t from) {
         return foundRunEnd_;
     searchedFrom_ = from;
     for (size_t at = from; at < text_.size();) {
-        const void* hit = std::memchr(text_.data() + at, '"', text_.size() - at);
-        if (!hit)
+        const size_t hit = FindByte(text_.substr(at), '"');
+        if (hit == std::string_view::npos)
             break;
-        const size_t start = static_cast<size_t>(static_cast<const char*>(hit) - text_.data());
+        const size_t start = at + hit;
         size_t stop = start;
         while (stop < text_.size() && text_[stop] == '"')
             ++stop;

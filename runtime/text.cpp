@@ -123,3 +123,29 @@ size_t CopyWithoutByte(std::string_view text, char removed, char* out, bool keep
     }
     return static_cast<size_t>(out - begin);
 }
+
+size_t FindByte(std::string_view text, char byte) {
+    const auto wanted = static_cast<unsigned char>(byte);
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    // Four words a step while nothing matches, then the word that does.
+    for (; end - p >= 32; p += 32) {
+        uint64_t words[4];
+        std::memcpy(words, p, sizeof words);
+        if ((ByteMatches(words[0], wanted) | ByteMatches(words[1], wanted) |
+             ByteMatches(words[2], wanted) | ByteMatches(words[3], wanted)) != 0)
+            break;
+    }
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (const uint64_t matches = ByteMatches(word, wanted))
+            return static_cast<size_t>(p - begin) + static_cast<size_t>(std::countr_zero(matches)) / 8;
+    }
+    for (; p < end; ++p) {
+        if (*p == byte)
+            return static_cast<size_t>(p - begin);
+    }
+    return std::string_view::npos;
+}

@@ -44,6 +44,10 @@ constexpr uint64_t ByteMatches(uint64_t word, unsigned char byte) {
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
+// Where the first `byte` of text lies, or npos: eight bytes a step, for texts of many
+// megabytes, which the C runtime under Wine searches one byte at a time.
+size_t FindByte(std::string_view text, char byte);
+
 // A setting's text as a 32-bit integer: full-width forms folded first, then leading white
 // space, one sign and decimal digits. No digits give 0; a run beyond the range saturates.
 int32_t ToInteger(std::string_view text);

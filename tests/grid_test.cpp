@@ -370,8 +370,9 @@ TEST(Grid, SwapContentsTradesWholeTables) {
     small.SetObserver(nullptr);
 }
 
-// Below a block of rows the cells live in runs that are replaced as they grow: every growth,
-// by one row or many, past a block or after a deletion, keeps the texts and adds empty cells.
+// In the last block of rows the cells live in runs that are replaced as they grow: every
+// growth, by one row or many, past a block or after a deletion, keeps the texts and adds empty
+// cells.
 TEST(Grid, KeepsItsCellsAsItGrowsAndShrinks) {
     constexpr int32_t kBlockRows = Grid::kRowsPerBlock;
     struct Case {
@@ -385,6 +386,7 @@ TEST(Grid, KeepsItsCellsAsItGrowsAndShrinks) {
         {"shrunk within the block, then grown", 3, {40, 7, 100}},
         {"shrunk to one block, then grown", 3, {2 * kBlockRows + 5, 9, kBlockRows + 2}},
         {"one column", 1, {3, kBlockRows + 70000}},
+        {"the last block grown within itself", 2, {kBlockRows + 5, kBlockRows + 1000, 2 * kBlockRows}},
         {"wide rows", 300, {2, 300}},
     };
     for (const Case& c : cases) {

@@ -96,6 +96,28 @@ TEST(CopyWithoutByte, AgreesWithTheGeneralWalk) {
     }
 }
 
+// At every offset around the word steps, among bytes that differ from it by one bit or sit
+// beside it, including the high half and NUL.
+TEST(FindByte, FindsTheFirstAtEveryOffset) {
+    for (char wanted : {'\0', '"', '?', '\x80', '\xFF'}) {
+        const char neighbours[] = {static_cast<char>(wanted ^ 1), static_cast<char>(wanted + 1),
+                                   static_cast<char>(wanted ^ 0x80)};
+        for (size_t size : {0u, 1u, 7u, 8u, 31u, 32u, 33u, 70u}) {
+            std::string text(size, neighbours[size % 3]);
+            for (size_t i = 0; i < size; ++i)
+                text[i] = neighbours[i % 3];
+            EXPECT_EQ(FindByte(text, wanted), std::string_view::npos) << size;
+            for (size_t at = 0; at < size; ++at) {
+                std::string hit = text;
+                hit[at] = wanted;
+                if (at + 5 < size)
+                    hit[at + 5] = wanted;
+                ASSERT_EQ(FindByte(hit, wanted), at) << int(wanted) << " " << size << " " << at;
+            }
+        }
+    }
+}
+
 TEST(ReplaceText, HonoursStartCountAndCase) {
     EXPECT_EQ(ReplaceText("aXaXa", "x", "-"), "a-a-a");  // case-insensitive by default
     EXPECT_EQ(ReplaceText("aXaXa", "x", "-", std::nullopt, std::nullopt, true), "aXaXa");

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "runtime/table_text.h"
+#include "runtime/text.h"
 #include "runtime/win32/clipboard_check.h"
 #include "runtime/win32/clipboard_data_object.h"
 #include "runtime/win32/clipboard_handles.h"
@@ -63,10 +64,8 @@ ClipboardTextReader::ClipboardTextReader() : hold_(std::make_unique<Hold>()) {
         hold_.reset();  // nothing to read: the clipboard is let go at once
         return;
     }
-    const void* nul = std::memchr(bytes->Bytes(), '\0', bytes->Size());
-    size_t length =
-        nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes->Bytes()) : bytes->Size();
-    text_ = std::string_view(bytes->Bytes(), length);
+    const std::string_view block(bytes->Bytes(), bytes->Size());
+    text_ = block.substr(0, FindByte(block, '\0'));
 }
 
 ClipboardTextReader::~ClipboardTextReader() = default;
@@ -138,7 +137,7 @@ ReplacedCharacters FindReplacedCharacters(std::string_view ansiText) {
     // UTF-8 holds every character, and takes no flag for a replaced one.
     if (GetACP() == CP_UTF8 || !GetCPInfo(CP_ACP, &info))
         return found;
-    if (ansiText.find(static_cast<char>(info.DefaultChar[0])) == std::string_view::npos)
+    if (FindByte(ansiText, static_cast<char>(info.DefaultChar[0])) == std::string_view::npos)
         return found;
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     GlobalLockView bytes(data);
