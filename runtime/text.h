@@ -40,7 +40,7 @@ constexpr bool IsWhiteSpaceByte(unsigned char byte) {
 // on): bit 7 of each byte of the result is set exactly where word's byte equals byte.
 constexpr uint64_t ByteMatches(uint64_t word, unsigned char byte) {
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
-    const uint64_t x = word ^ (0x0101010101010101 * byte);
+    const uint64_t x = word ^ (uint64_t{0x0101010101010101} * byte);
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
