@@ -12,6 +12,7 @@
 inline constexpr size_t kMaxParts = 8;
 size_t PartsFor(int64_t cells);
 
-// Runs work(part) for every part in [0, parts), each on a thread of its own but the first,
-// which runs on this one; returns when all have ended, rethrowing the first exception thrown.
+// Runs work(part) for every part in [0, parts), on this thread and the program's worker
+// threads side by side; returns when all have ended, rethrowing the first exception thrown.
+// One call runs at a time.
 void RunParts(size_t parts, const std::function<void(size_t part)>& work);

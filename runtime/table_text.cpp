@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
+#include <vector>
+
+#include "runtime/parallel.h"
 
 namespace {
 
@@ -14,8 +18,50 @@ int CountMarked(uint64_t marks) {
     return static_cast<int>(((marks >> 7) * 0x0101010101010101) >> 56);
 }
 
-int32_t SaturatingIncrement(int32_t count) {
-    return count < std::numeric_limits<int32_t>::max() ? count + 1 : count;
+int32_t SaturatingCount(int64_t count) {
+    return static_cast<int32_t>(std::min<int64_t>(count, std::numeric_limits<int32_t>::max()));
+}
+
+// Where the line after the first line end at or after `at` begins, or the text's end.
+size_t LineStartAfter(std::string_view text, size_t at) {
+    size_t end = at;
+    while (end + 8 <= text.size()) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + end, sizeof word);
+        if (const uint64_t ends = ByteMatches(word, '\r') | ByteMatches(word, '\n')) {
+            end += static_cast<size_t>(std::countr_zero(ends)) / 8;
+            break;
+        }
+        end += 8;
+    }
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+        ++end;
+    if (end >= text.size())
+        return text.size();
+    return end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+}
+
+// The lines of one part of a text: from `from`, a line start, up to the first line end at or
+// past `until`.
+constexpr int64_t kPartNoteEvery = 256;
+struct MeasuredPart {
+    int64_t lines = 0;
+    int64_t columns = 0;
+    size_t end = 0;  // where its last line ended
+    std::vector<size_t> notes;  // where lines 0, kPartNoteEvery, ... of it begin
+};
+
+MeasuredPart MeasurePart(std::string_view text, size_t from, size_t until) {
+    MeasuredPart part;
+    TableTextReader reader(text.substr(from));
+    while (!reader.AtEnd() && from + reader.Offset() < until) {
+        if (part.lines % kPartNoteEvery == 0)
+            part.notes.push_back(from + reader.Offset());
+        part.columns = std::max(part.columns, reader.SkipLine());
+        ++part.lines;
+    }
+    part.end = from + reader.Offset();
+    return part;
 }
 
 }  // namespace
@@ -140,22 +186,46 @@ TableSize MeasureClipboardTable(std::string_view text) {
     return MeasureClipboardTable(text, std::numeric_limits<int32_t>::max(), noted);
 }
 
+// Measured in parts side by side, each from a line start found by its line end alone. A part
+// is right when the one before ended exactly where it began; a quoted field that ran across
+// a part's start shows as a mismatch, and the text from there is measured again in one piece.
 TableSize MeasureClipboardTable(std::string_view text, int32_t every,
                                 std::vector<size_t>& lineStarts) {
-    TableSize shape;
-    TableTextReader reader(text);
-    lineStarts.clear();
-    for (int32_t untilNoted = 0; !reader.AtEnd(); --untilNoted) {
-        if (untilNoted == 0) {
-            lineStarts.push_back(reader.Offset());
-            untilNoted = every;
-        }
-        const int64_t fields = reader.SkipLine();
-        shape.rows = SaturatingIncrement(shape.rows);
-        shape.columns = static_cast<int32_t>(
-            std::clamp<int64_t>(fields, shape.columns, std::numeric_limits<int32_t>::max()));
+    const size_t parts = PartsFor(static_cast<int64_t>(text.size() / 8));
+    std::vector<size_t> from(parts + 1, text.size());
+    from[0] = 0;
+    for (size_t part = 1; part < parts; ++part)
+        from[part] = std::max(from[part - 1], LineStartAfter(text, text.size() / parts * part));
+    std::vector<MeasuredPart> measured(parts);
+    RunParts(parts, [&](size_t part) {
+        measured[part] = MeasurePart(text, from[part], from[part + 1]);
+    });
+    size_t right = 1;
+    while (right < parts && measured[right - 1].end == from[right])
+        ++right;
+    if (right < parts) {
+        measured.resize(right);
+        measured.push_back(MeasurePart(text, measured.back().end, text.size()));
     }
-    return shape;
+
+    lineStarts.clear();
+    int64_t lines = 0;
+    int64_t columns = 0;
+    for (const MeasuredPart& part : measured) {
+        // The lines to note that lie in this part, each found from the nearest the part noted.
+        const int64_t firstNoted = (lines + every - 1) / every * every;
+        for (int64_t line = firstNoted; line < lines + part.lines; line += every) {
+            const int64_t local = line - lines;
+            const size_t near = part.notes[static_cast<size_t>(local / kPartNoteEvery)];
+            TableTextReader reader(text.substr(near));
+            for (int64_t skip = local % kPartNoteEvery; skip > 0; --skip)
+                reader.SkipLine();
+            lineStarts.push_back(near + reader.Offset());
+        }
+        lines += part.lines;
+        columns = std::max(columns, part.columns);
+    }
+    return {SaturatingCount(lines), SaturatingCount(columns)};
 }
 
 TablePosition FieldAt(std::string_view text, size_t offset) {
