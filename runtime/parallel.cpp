@@ -88,10 +88,16 @@ size_t PartsFor(int64_t cells) {
     return std::min({wanted, cores, kMaxParts});
 }
 
+// Set while a thread runs a part: a job started from inside a part runs its parts in turn on
+// that thread, as the workers are busy with the job around it.
+static thread_local bool inPart = false;
+
 void RunParts(size_t parts, const std::function<void(size_t part)>& work) {
     std::mutex failureLock;
     std::exception_ptr failure;
     const std::function<void(size_t)> run = [&](size_t part) {
+        const bool outer = inPart;
+        inPart = true;
         try {
             work(part);
         } catch (...) {
@@ -99,11 +105,14 @@ void RunParts(size_t parts, const std::function<void(size_t part)>& work) {
             if (!failure)
                 failure = std::current_exception();
         }
+        inPart = outer;
     };
-    if (parts == 1)
-        run(0);
-    else if (parts > 1)
+    if (parts == 1 || inPart) {
+        for (size_t part = 0; part < parts; ++part)
+            run(part);
+    } else if (parts > 1) {
         Workers::Shared().Run(parts, run);
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

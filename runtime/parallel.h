@@ -14,5 +14,5 @@ size_t PartsFor(int64_t cells);
 
 // Runs work(part) for every part in [0, parts), on this thread and the program's worker
 // threads side by side; returns when all have ended, rethrowing the first exception thrown.
-// One call runs at a time.
+// One call runs at a time; a call from inside a part runs its parts in turn, on its thread.
 void RunParts(size_t parts, const std::function<void(size_t part)>& work);

@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <vector>
+
+#include "runtime/parallel.h"
 
 namespace {
 
@@ -124,7 +127,9 @@ size_t CopyWithoutByte(std::string_view text, char removed, char* out, bool keep
     return static_cast<size_t>(out - begin);
 }
 
-size_t FindByte(std::string_view text, char byte) {
+namespace {
+
+size_t FindByteInOnePart(std::string_view text, char byte) {
     const auto wanted = static_cast<unsigned char>(byte);
     const char* const begin = text.data();
     const char* const end = begin + text.size();
@@ -146,6 +151,28 @@ size_t FindByte(std::string_view text, char byte) {
     for (; p < end; ++p) {
         if (*p == byte)
             return static_cast<size_t>(p - begin);
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+size_t FindByte(std::string_view text, char byte) {
+    // A text of many megabytes in parts side by side; the first part with a hit has the first.
+    const size_t parts = PartsFor(static_cast<int64_t>(text.size() / 8));
+    if (parts == 1)
+        return FindByteInOnePart(text, byte);
+    std::vector<size_t> hits(parts, std::string_view::npos);
+    const size_t partSize = text.size() / parts + 1;
+    RunParts(parts, [&](size_t part) {
+        const size_t from = std::min(text.size(), part * partSize);
+        const size_t hit = FindByteInOnePart(text.substr(from, partSize), byte);
+        if (hit != std::string_view::npos)
+            hits[part] = from + hit;
+    });
+    for (size_t hit : hits) {
+        if (hit != std::string_view::npos)
+            return hit;
     }
     return std::string_view::npos;
 }

@@ -36,6 +36,16 @@ TEST(RunParts, RethrowsAFailureAfterTheOtherPartsEnd) {
     EXPECT_EQ(after, static_cast<int>(kMaxParts));
 }
 
+// A job started inside a part, as a search inside a part of a measuring starts one, ends.
+TEST(RunParts, AJobInsideAPartRunsItsPartsInTurn) {
+    std::vector<std::atomic<int>> runs(kMaxParts * kMaxParts);
+    RunParts(kMaxParts, [&](size_t outer) {
+        RunParts(kMaxParts, [&](size_t inner) { ++runs[outer * kMaxParts + inner]; });
+    });
+    for (const auto& count : runs)
+        EXPECT_EQ(count, 1);
+}
+
 TEST(PartsFor, OneBelowAThreadsWorthAndNeverAboveTheCap) {
     EXPECT_EQ(PartsFor(0), 1u);
     EXPECT_EQ(PartsFor(1000), 1u);

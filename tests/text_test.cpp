@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "runtime/parallel.h"
 #include "tests/support/replace_text.h"
 
 namespace {
@@ -115,6 +116,17 @@ TEST(FindByte, FindsTheFirstAtEveryOffset) {
                 ASSERT_EQ(FindByte(hit, wanted), at) << int(wanted) << " " << size << " " << at;
             }
         }
+    }
+}
+
+// A text long enough to be searched in parts: the first hit wins over later parts' hits.
+TEST(FindByte, FindsTheFirstInALargeText) {
+    std::string text(8 << 20, 'a');
+    ASSERT_GT(PartsFor(static_cast<int64_t>(text.size() / 8)), 1u);
+    EXPECT_EQ(FindByte(text, '?'), std::string_view::npos);
+    for (size_t at : {text.size() - 1, text.size() / 2, text.size() / 2 - 1, size_t{5}}) {
+        text[at] = '?';
+        EXPECT_EQ(FindByte(text, '?'), at);
     }
 }
 

@@ -5,11 +5,9 @@
 
 #include "runtime/grid_clipboard.h"
 #include "runtime/table_text.h"
-#include "runtime/text.h"
 #include "tool/clipboard_export.h"
 
 TableSize ImportTable(Grid& raw, std::string_view text, int32_t width) {
-    text = text.substr(0, FindByte(text, '\0'));
     std::vector<size_t> lineStarts;
     const TableSize size = MeasureClipboardTable(text, Grid::kRowsPerBlock, lineStarts);
     if (int64_t{size.rows} * size.columns > raw.CellBudget())

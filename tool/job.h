@@ -10,7 +10,8 @@
 #include "runtime/table_text.h"
 #include "tool/column_layout.h"
 
-// Measures the table in text, makes a grid of that size (columns width wide when width is
+// Measures the table in text, a clipboard text as ClipboardTextReader gives it (ending before
+// any NUL), makes a grid of that size (columns width wide when width is
 // above 1, cell (0, 0) selected) and pastes text into it, then puts it in raw's place. Gives
 // the measured size. A table over raw's cell budget, or memory running out, throws
 // std::bad_alloc with raw unchanged.
