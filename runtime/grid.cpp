@@ -56,7 +56,7 @@ void Grid::EnsureRowCapacity(int64_t rows) {
                 Run& run = runs_[(oldBlocks - 1) * columns + column];
                 if (!run)
                     continue;
-                Run longer = std::make_unique<CellText[]>(static_cast<size_t>(length));
+                Run longer = NewRun(static_cast<size_t>(length), column);
                 std::move(run.get(), run.get() + oldLength, longer.get());
                 run = std::move(longer);
             }
@@ -69,6 +69,15 @@ void Grid::EnsureRowCapacity(int64_t rows) {
         const auto lastStart = static_cast<int64_t>(blocks - 1) << kBlockRowsLog2;
         rowCapacity_ = lastStart + lengthFor(lastStart);
     }
+}
+
+Grid::Run Grid::NewRun(size_t length, size_t column) {
+    // Skewed by one cache line a column, over 64 lines: 4 KiB, where sets repeat in the
+    // first-level cache. A short run gains nothing from it.
+    constexpr size_t kLineCells = 64 / sizeof(CellText);
+    const size_t skew = length >= 64 * kLineCells ? column % 64 * kLineCells : 0;
+    CellText* const cells = new CellText[skew + length];
+    return Run(cells + skew, RunRelease{skew});
 }
 
 void Grid::MoveCell(int64_t row, int64_t fromRow, int32_t column) {

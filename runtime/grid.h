@@ -85,7 +85,14 @@ class Grid {
     }
 
   private:
-    using Run = std::unique_ptr<CellText[]>;
+    // A run's cells start some cache lines into their memory, more for each column: runs are
+    // of one power-of-two size, and unskewed the cells of a row, one in each run, would all
+    // fall in the same few cache sets and evict each other.
+    struct RunRelease {
+        size_t skew = 0;
+        void operator()(CellText* cells) const { delete[] (cells - skew); }
+    };
+    using Run = std::unique_ptr<CellText[], RunRelease>;
 
   public:
     // The cells of a row inside the grid, read by column; valid until the grid next changes.
@@ -300,9 +307,11 @@ class Grid {
         }
         run[RowInBlock(row)].Assign(text);
     }
+    static Run NewRun(size_t length, size_t column);
     // The run, of the block that holds row, allocated.
     void AllocateRun(Run& run, int64_t row) const {
-        run = std::make_unique<CellText[]>(RunLength(row));
+        const auto index = static_cast<size_t>(&run - runs_.data());
+        run = NewRun(RunLength(row), index % static_cast<size_t>(columns_));
     }
     // CopyCellsFrom's copying, for cells known to lie inside both grids.
     void CopyRun(int32_t row, int32_t column, const Grid& source, int64_t sourceRow,
