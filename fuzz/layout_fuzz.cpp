@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(result.ColumnWidth(c) == expected);
     }
     const Table laidOut = Read(result);
-    FUZZ_CHECK(laidOut == layout_model::LaidOut(table, s.groups, s.rowsPerPage, s.breakColumn, fill));
+    FUZZ_CHECK(laidOut ==
+               layout_model::LaidOut(table, s.groups, s.rowsPerPage, s.breakColumn, fill));
 
     // The same by counting, so a fault shared by the model cannot hide: every raw data cell
     // once in its own column of some group, the title row in every group, the separators empty.

@@ -43,7 +43,8 @@ void Grid::EnsureRowCapacity(int64_t rows) {
     // Runs as long as the rows of their block need, to the next power of two.
     auto lengthFor = [&](int64_t blockStart) {
         return std::min<int64_t>(
-            kBlockRows, static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(rows - blockStart))));
+            kBlockRows,
+            static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(rows - blockStart))));
     };
     // The old last block grows, whole when blocks follow it; its cells are moved, and the
     // moves add up to less than the block.
@@ -147,8 +148,8 @@ void Grid::Reshape(int32_t newColumns, SourceOf sourceOf) {
         for (size_t column = 0; column < columns; ++column) {
             const int32_t source = sourceOf(static_cast<int32_t>(column));
             if (source >= 0)
-                fresh[block * columns + column] = std::move(runs_[RunIndex(
-                    static_cast<int64_t>(block) << kBlockRowsLog2, source)]);
+                fresh[block * columns + column] = std::move(
+                    runs_[RunIndex(static_cast<int64_t>(block) << kBlockRowsLog2, source)]);
         }
     }
     runs_ = std::move(fresh);
@@ -221,8 +222,7 @@ void Grid::DeleteRows(int32_t first, int32_t count) {
     }
     // Whole blocks past the new last row go; the rest of the last one kept is emptied, ready
     // for the next append.
-    const size_t keptBlocks =
-        (static_cast<size_t>(newRows) + kBlockRows - 1) >> kBlockRowsLog2;
+    const size_t keptBlocks = (static_cast<size_t>(newRows) + kBlockRows - 1) >> kBlockRowsLog2;
     if (keptBlocks < BlockCount()) {
         runs_.resize(keptBlocks * static_cast<size_t>(columns_));
         rowCapacity_ = static_cast<int64_t>(keptBlocks) << kBlockRowsLog2;

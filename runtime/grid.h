@@ -90,7 +90,7 @@ class Grid {
     // fall in the same few cache sets and evict each other.
     struct RunRelease {
         size_t skew = 0;
-        void operator()(CellText* cells) const { delete[] (cells - skew); }
+        void operator()(CellText* cells) const { delete[](cells - skew); }
     };
     using Run = std::unique_ptr<CellText[], RunRelease>;
 
@@ -109,9 +109,7 @@ class Grid {
         const Run* runs_;
         size_t offset_;
     };
-    RowView RowCells(int32_t row) const {
-        return {&runs_[RunIndex(row, 0)], RowInBlock(row)};
-    }
+    RowView RowCells(int32_t row) const { return {&runs_[RunIndex(row, 0)], RowInBlock(row)}; }
     // Stores the text exactly; false and no change outside the grid.
     bool SetCellText(int32_t row, int32_t column, std::string_view text) {
         if (!Contains(row, column))
@@ -250,13 +248,13 @@ class Grid {
     template <class Write>
     void WriteInParts(int32_t firstRow, int32_t endRow, Write write) {
         const int64_t rows = std::max(0, endRow - firstRow);
-        const size_t parts = std::min<size_t>(PartsFor(rows * columns_),
-                                              static_cast<size_t>(rows / kBlockRows + 1));
+        const size_t parts =
+            std::min<size_t>(PartsFor(rows * columns_), static_cast<size_t>(rows / kBlockRows + 1));
         auto partStart = [&](size_t part) {
             if (part == parts)
                 return endRow;
-            const int64_t at = firstRow + rows * static_cast<int64_t>(part) /
-                                              static_cast<int64_t>(parts);
+            const int64_t at =
+                firstRow + rows * static_cast<int64_t>(part) / static_cast<int64_t>(parts);
             return static_cast<int32_t>(std::max<int64_t>(firstRow, at & ~(kBlockRows - 1)));
         };
         RunParts(parts, [&](size_t part) {

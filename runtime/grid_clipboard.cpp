@@ -131,19 +131,19 @@ void PasteText(Grid& grid, std::string_view text) {
 
 void PasteTableInParts(Grid& grid, std::string_view text, std::span<const size_t> lineStarts) {
     const auto columns = static_cast<size_t>(grid.ColumnCount());
-    grid.WriteInParts(0, grid.RowCount(), [&](Grid::PartWriter& cells, int32_t firstRow,
-                                              int32_t endRow) {
-        const auto noted = static_cast<size_t>(firstRow / Grid::kRowsPerBlock);
-        if (firstRow >= endRow || noted >= lineStarts.size())
-            return;
-        TableTextReader reader(text.substr(lineStarts[noted]));
-        std::string scratch;
-        for (int32_t row = firstRow; row < endRow && !reader.AtEnd(); ++row) {
-            PasteLine(reader, columns, scratch, [&](size_t field, std::string_view cell) {
-                cells.Set(row, static_cast<int32_t>(field), cell);
-            });
-        }
-    });
+    grid.WriteInParts(
+        0, grid.RowCount(), [&](Grid::PartWriter& cells, int32_t firstRow, int32_t endRow) {
+            const auto noted = static_cast<size_t>(firstRow / Grid::kRowsPerBlock);
+            if (firstRow >= endRow || noted >= lineStarts.size())
+                return;
+            TableTextReader reader(text.substr(lineStarts[noted]));
+            std::string scratch;
+            for (int32_t row = firstRow; row < endRow && !reader.AtEnd(); ++row) {
+                PasteLine(reader, columns, scratch, [&](size_t field, std::string_view cell) {
+                    cells.Set(row, static_cast<int32_t>(field), cell);
+                });
+            }
+        });
 }
 
 // The clipboard's text already ends before its first NUL.

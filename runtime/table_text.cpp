@@ -47,7 +47,7 @@ constexpr int64_t kPartNoteEvery = 256;
 struct MeasuredPart {
     int64_t lines = 0;
     int64_t columns = 0;
-    size_t end = 0;  // where its last line ended
+    size_t end = 0;             // where its last line ended
     std::vector<size_t> notes;  // where lines 0, kPartNoteEvery, ... of it begin
 };
 
@@ -197,9 +197,8 @@ TableSize MeasureClipboardTable(std::string_view text, int32_t every,
     for (size_t part = 1; part < parts; ++part)
         from[part] = std::max(from[part - 1], LineStartAfter(text, text.size() / parts * part));
     std::vector<MeasuredPart> measured(parts);
-    RunParts(parts, [&](size_t part) {
-        measured[part] = MeasurePart(text, from[part], from[part + 1]);
-    });
+    RunParts(parts,
+             [&](size_t part) { measured[part] = MeasurePart(text, from[part], from[part + 1]); });
     size_t right = 1;
     while (right < parts && measured[right - 1].end == from[right])
         ++right;

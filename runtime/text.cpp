@@ -146,7 +146,8 @@ size_t FindByteInOnePart(std::string_view text, char byte) {
         uint64_t word;
         std::memcpy(&word, p, sizeof word);
         if (const uint64_t matches = ByteMatches(word, wanted))
-            return static_cast<size_t>(p - begin) + static_cast<size_t>(std::countr_zero(matches)) / 8;
+            return static_cast<size_t>(p - begin) +
+                   static_cast<size_t>(std::countr_zero(matches)) / 8;
     }
     for (; p < end; ++p) {
         if (*p == byte)
@@ -155,10 +156,8 @@ size_t FindByteInOnePart(std::string_view text, char byte) {
     return std::string_view::npos;
 }
 
-}  // namespace
-
-size_t FindByte(std::string_view text, char byte) {
-    // A text of many megabytes in parts side by side; the first part with a hit has the first.
+// A stretch of many megabytes in parts side by side; the first part with a hit has the first.
+size_t FindByteInParts(std::string_view text, char byte) {
     const size_t parts = PartsFor(static_cast<int64_t>(text.size() / 8));
     if (parts == 1)
         return FindByteInOnePart(text, byte);
@@ -173,6 +172,21 @@ size_t FindByte(std::string_view text, char byte) {
     for (size_t hit : hits) {
         if (hit != std::string_view::npos)
             return hit;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+// Stretch after stretch, each eight times the last: a near byte is found without the others'
+// help, and the bytes read stay within a few times the distance to the hit, as a reader that
+// searches again and again from where it stands relies on.
+size_t FindByte(std::string_view text, char byte) {
+    size_t stretch = size_t{1} << 20;
+    for (size_t from = 0; from < text.size(); from += stretch, stretch *= 8) {
+        const size_t hit = FindByteInParts(text.substr(from, stretch), byte);
+        if (hit != std::string_view::npos)
+            return from + hit;
     }
     return std::string_view::npos;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/parallel.h"
 #include "tests/support/grid_tables.h"
 #include "tests/support/layout_model.h"
-#include "runtime/parallel.h"
 
 namespace {
 
@@ -201,8 +201,7 @@ TEST(ColumnLayout, ALargeResultWrittenInPartsMatchesThePageModel) {
         layout.fill = fill;
         Load(layout.raw, table);
         layout.Build(2, 5, 1);
-        ASSERT_GT(PartsFor(int64_t{layout.result.RowCount()} * layout.result.ColumnCount()),
-                  1u);
+        ASSERT_GT(PartsFor(int64_t{layout.result.RowCount()} * layout.result.ColumnCount()), 1u);
         EXPECT_EQ(Read(layout.result), layout_model::LaidOut(table, 2, 5, 1, fill)) << fill;
     }
 }

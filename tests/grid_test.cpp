@@ -386,7 +386,9 @@ TEST(Grid, KeepsItsCellsAsItGrowsAndShrinks) {
         {"shrunk within the block, then grown", 3, {40, 7, 100}},
         {"shrunk to one block, then grown", 3, {2 * kBlockRows + 5, 9, kBlockRows + 2}},
         {"one column", 1, {3, kBlockRows + 70000}},
-        {"the last block grown within itself", 2, {kBlockRows + 5, kBlockRows + 1000, 2 * kBlockRows}},
+        {"the last block grown within itself",
+         2,
+         {kBlockRows + 5, kBlockRows + 1000, 2 * kBlockRows}},
         {"wide rows", 300, {2, 300}},
     };
     for (const Case& c : cases) {

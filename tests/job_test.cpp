@@ -67,8 +67,9 @@ TEST_F(Jobs, ImportEndsAsThePasteOfTheSameText) {
     for (int32_t row = 0; row < kRows; ++row) {
         for (int32_t column = 0; column < kColumns; ++column) {
             large += column == 0 ? "" : "\t";
-            large += row % Grid::kRowsPerBlock < 3 && column == 1 ? "\" q\r\n\t\"\"" + std::to_string(row) + "\""
-                                                 : std::to_string(row * kColumns + column);
+            large += row % Grid::kRowsPerBlock < 3 && column == 1
+                         ? "\" q\r\n\t\"\"" + std::to_string(row) + "\""
+                         : std::to_string(row * kColumns + column);
         }
         if (row != kRows - 1)
             large += kEnds[row % 3];

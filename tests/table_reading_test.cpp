@@ -68,8 +68,8 @@ TEST(TableReadingLimits, ALargeTextMeasuredInPartsAgreesWithOneReader) {
         while (!reader.AtEnd()) {
             if (expected.rows % 1000 == 0)
                 expectedStarts.push_back(reader.Offset());
-            expected.columns = std::max<int32_t>(expected.columns,
-                                                 static_cast<int32_t>(reader.SkipLine()));
+            expected.columns =
+                std::max<int32_t>(expected.columns, static_cast<int32_t>(reader.SkipLine()));
             ++expected.rows;
         }
         std::vector<size_t> starts;

@@ -102,20 +102,22 @@ void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& sett
     };
     for (int32_t group = 0; group < groupCount; ++group)
         result.CopyCellsFrom(0, groupStart(group), raw, 0, 0, columns);
-    // The data rows in parts side by side, each walking from the page its first row lies in.
-    result.WriteInParts(1, static_cast<int32_t>(resultRows),
-                        [&](Grid::PartWriter& writer, int32_t firstRow, int32_t endRow) {
+    // The data rows in parts side by side, each walking from the page its first row lies in
+    // and placing only its own rows.
+    auto placePart = [&](Grid::PartWriter& writer, int32_t firstRow, int32_t endRow) {
         if (firstRow >= endRow)
             return;
-        const auto page = std::upper_bound(pages.begin(), pages.end(), firstRow,
-                                           [](int64_t row, const PageStart& start) {
-                                               return row < start.resultRow;
-                                           });
-        WalkPages(raw, groupCount, rowsPerPage, settings, *std::prev(page), endRow,
-                  [](PageStart) {}, [&](int64_t resultRow, int32_t group, int64_t rawRow) {
-                      if (resultRow >= firstRow && resultRow < endRow)
-                          writer.CopyCells(static_cast<int32_t>(resultRow), groupStart(group),
-                                           raw, rawRow, 0, columns);
-                  });
-    });
+        const auto page = std::upper_bound(
+            pages.begin(), pages.end(), firstRow,
+            [](int64_t row, const PageStart& start) { return row < start.resultRow; });
+        auto place = [&](int64_t resultRow, int32_t group, int64_t rawRow) {
+            if (resultRow >= firstRow && resultRow < endRow)
+                writer.CopyCells(static_cast<int32_t>(resultRow), groupStart(group), raw, rawRow, 0,
+                                 columns);
+        };
+        WalkPages(
+            raw, groupCount, rowsPerPage, settings, *std::prev(page), endRow, [](PageStart) {},
+            place);
+    };
+    result.WriteInParts(1, static_cast<int32_t>(resultRows), placePart);
 }

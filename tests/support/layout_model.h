@@ -13,7 +13,7 @@
 namespace layout_model {
 
 inline grid_tables::Table LaidOut(const grid_tables::Table& raw, int32_t groupCount,
-                                 int32_t rowsPerPage, int32_t breakColumn, bool fill) {
+                                  int32_t rowsPerPage, int32_t breakColumn, bool fill) {
     using grid_tables::Table;
     const int32_t groups = std::max(groupCount, 2);
     const int32_t perPage = rowsPerPage < 2 ? 46 : rowsPerPage;
