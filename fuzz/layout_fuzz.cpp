@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "runtime/clipboard_memory.h"
 #include "tests/support/grid_tables.h"
 #include "tests/support/layout_model.h"
+#include "tool/clipboard_export.h"
 #include "tool/column_layout.h"
 
 namespace {
@@ -87,5 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const auto& [cell, left] : cells)
         FUZZ_CHECK(left == 0 || cell.second.empty());
+
+    // The commands export the layout from raw without the grid: the same text as the grid's.
+    const LayoutSettings settings{s.groups, s.rowsPerPage, s.breakColumn, width, fill};
+    ExportLayoutToClipboard(raw, ColumnLayout(raw, settings, result.CellBudget()));
+    const std::optional<std::string> fromLayout = memory_clipboard::Content();
+    result.SelectRange(0, 0, result.RowCount() - 1, result.ColumnCount() - 1);
+    ExportToClipboard(result);
+    FUZZ_CHECK(fromLayout == memory_clipboard::Content());
     return 0;
 }

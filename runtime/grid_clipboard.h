@@ -80,11 +80,13 @@ Sink WalkCopyBlock(const Grid& grid, const CopyBlock block, int32_t firstRow, in
     return sink;
 }
 
-// The block's text in a format, counted first and then written into memory of exactly its
-// size that make(size) gives; returns that size. A large block is counted and written in
-// parts of its rows side by side, each part into its own stretch of the text.
-template <class Format, class Make>
-size_t WriteCopyText(const Grid& grid, const CopyBlock& block, const Format& format, Make make) {
+// A text of rows [firstRow, firstRow + rows) in a format, as walk(from, to, sink) writes
+// rows [from, to) into sink and gives it back: counted first, then written into memory of
+// exactly its size that make(size) gives; returns that size. A large text is counted and
+// written in parts of its rows side by side, each part into its own stretch of the text.
+template <class Format, class Walk, class Make>
+size_t WriteTextInParts(int32_t firstRow, int32_t rows, int64_t cellsPerRow, const Format& format,
+                        Walk walk, Make make) {
     struct Counter {
         Format format;
         size_t size = 0;
@@ -108,18 +110,16 @@ size_t WriteCopyText(const Grid& grid, const CopyBlock& block, const Format& for
         void PutCell(const CellText& cell) { out = format.Write(cell, out, limit); }
         void PutByte(char byte) { *out++ = byte; }
     };
-    const int32_t rows = block.last.row - block.first.row + 1;
-    const int64_t columns = int64_t{block.last.column} - block.first.column + 1;
-    const size_t parts = std::min<size_t>(PartsFor(rows * columns), static_cast<size_t>(rows));
+    const size_t parts =
+        std::min<size_t>(PartsFor(rows * cellsPerRow), static_cast<size_t>(std::max(rows, 1)));
     auto partRow = [&](size_t part) {
-        return block.first.row + static_cast<int32_t>(int64_t{rows} * static_cast<int64_t>(part) /
-                                                      static_cast<int64_t>(parts));
+        return firstRow + static_cast<int32_t>(int64_t{rows} * static_cast<int64_t>(part) /
+                                               static_cast<int64_t>(parts));
     };
     // Each part has a format of its own, as a format may keep scratch memory.
     std::vector<Counter> counted(parts, Counter{format});
     RunParts(parts, [&](size_t part) {
-        counted[part] =
-            WalkCopyBlock(grid, block, partRow(part), partRow(part + 1), Counter{format});
+        counted[part] = walk(partRow(part), partRow(part + 1), Counter{format});
     });
     size_t total = 0;
     const CellText* last = nullptr;
@@ -137,10 +137,30 @@ size_t WriteCopyText(const Grid& grid, const CopyBlock& block, const Format& for
         starts[part] = starts[part - 1] + counted[part - 1].size;
     RunParts(parts, [&](size_t part) {
         char* start = starts[part];
-        WalkCopyBlock(grid, block, partRow(part), partRow(part + 1),
-                      Writer{format, start, start + counted[part].size});
+        walk(partRow(part), partRow(part + 1), Writer{format, start, start + counted[part].size});
     });
     return size;
+}
+
+// The block's text in a format, written by WriteTextInParts.
+template <class Format, class Make>
+size_t WriteCopyText(const Grid& grid, const CopyBlock& block, const Format& format, Make make) {
+    return WriteTextInParts(
+        block.first.row, block.last.row - block.first.row + 1,
+        int64_t{block.last.column} - block.first.column + 1, format,
+        [&](int32_t from, int32_t to, auto sink) {
+            return WalkCopyBlock(grid, block, from, to, sink);
+        },
+        make);
+}
+
+// Writes a text by write(make) as WriteTextInParts does and offers it as the clipboard's only
+// content; throws when the clipboard refuses it or memory runs out.
+template <class Write>
+void OfferWrittenText(Write write) {
+    std::optional<ClipboardTextBuffer> text;
+    write([&](size_t size) { return text.emplace(size).Data(); });
+    OfferClipboardText(std::move(*text));
 }
 
 // The selected block in a format, offered as the clipboard's only content. Does nothing
@@ -150,9 +170,7 @@ void CopyToClipboard(const Grid& grid, const Format& format) {
     const std::optional<CopyBlock> block = FindCopyBlock(grid);
     if (!block)
         return;
-    std::optional<ClipboardTextBuffer> text;
-    WriteCopyText(grid, *block, format, [&](size_t size) { return text.emplace(size).Data(); });
-    OfferClipboardText(std::move(*text));
+    OfferWrittenText([&](auto make) { WriteCopyText(grid, *block, format, make); });
 }
 
 inline void CopyToClipboard(const Grid& grid) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tests/export_example.h"
 #include "tests/support/grid_fill.h"
 #include "tests/support/grid_tables.h"
+#include "tool/column_layout.h"
 
 namespace {
 
@@ -156,6 +158,53 @@ TEST_F(Export, ALargeBlockWrittenInPartsReadsBackWhole) {
         }
         ++backRow;
     }
+}
+
+// The processing commands export the layout straight from the raw table; the text must be
+// the export of the whole grid the layout fills: with breaks, fill, one group's rows running
+// short, a table of only its title, cells that need stripping or quotes, a lone lead byte in
+// the text's last cell, and a table large enough to be written in parts.
+TEST_F(Export, TheLayoutsTextIsTheTextOfTheGridItFills) {
+    Table large(300'000, std::vector<std::string>(2));
+    large[0] = {"k", "v"};
+    for (size_t row = 1; row < large.size(); ++row)
+        large[row] = {std::to_string(row / 9), row % 101 == 0 ? "a \"b\"\r\nc" : "x y"};
+    const struct Case {
+        Table raw;
+        LayoutSettings settings;
+    } cases[] = {
+        {{{"k", "v"}, {"x", "1"}, {"x", "2"}, {"x", "3"}, {"x", "4"}, {"y", "5"}, {"z", "7"}},
+         {.groupCount = 2, .rowsPerPage = 3, .breakColumn = 1, .fillWithBlankRows = true}},
+        {{{"k", "v"}, {"x", "1"}, {"x", "2"}, {"y", "3"}},
+         {.groupCount = 3, .rowsPerPage = 2, .breakColumn = 0}},
+        {{{"title only", "t"}}, {.groupCount = 2, .rowsPerPage = 5}},
+        {{{"t a", "u\tv"}, {"1 2", "\""}, {"", "\xB1\xB1\xC7"}},
+         {.groupCount = 2, .rowsPerPage = 1, .breakColumn = 2}},
+        {{{"t"}, {"a"}, {"b"}, {"\xB1\xB1\xC7"}}, {.groupCount = 2, .rowsPerPage = 2}},
+        {large, {.groupCount = 2, .rowsPerPage = 46, .breakColumn = 1, .fillWithBlankRows = true}},
+    };
+    for (const Case& c : cases) {
+        Grid raw;
+        raw.SetCellBudget(int64_t{1} << 24);
+        Load(raw, c.raw);
+        const ColumnLayout layout(raw, c.settings, int64_t{1} << 24);
+        ExportLayoutToClipboard(raw, layout);
+        const std::optional<std::string> fromLayout = memory_clipboard::Content();
+        Grid result;
+        result.SetCellBudget(int64_t{1} << 24);
+        FillColumnLayout(raw, layout, 40, result);
+        result.SelectRange(0, 0, result.RowCount() - 1, result.ColumnCount() - 1);
+        ExportToClipboard(result);
+        // Compared by the first byte that differs: a diff of megabytes would take too long.
+        const std::string& expected = memory_clipboard::Content().value();
+        const std::string& text = fromLayout.value();
+        const size_t differs =
+            std::mismatch(text.begin(), text.end(), expected.begin(), expected.end()).first -
+            text.begin();
+        ASSERT_TRUE(text == expected) << c.raw.size() << " rows, first difference at byte "
+                                      << differs << " of " << expected.size();
+    }
+    ASSERT_GT(PartsFor(int64_t{300'000} * 5 / 2), 1u);
 }
 
 TEST_F(Export, WithoutBlockLeavesTheClipboard) {

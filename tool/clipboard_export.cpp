@@ -1,5 +1,7 @@
 #include "tool/clipboard_export.h"
 
+#include <vector>
+
 #include "runtime/table_text.h"
 #include "runtime/text.h"
 
@@ -48,4 +50,45 @@ char* ExportCells::WriteSpecial(const CellText& cell, char* out) const {
 
 void ExportToClipboard(const Grid& grid) {
     CopyToClipboard(grid, ExportCells{});
+}
+
+void ExportLayoutToClipboard(const Grid& raw, const ColumnLayout& layout) {
+    static const CellText kEmpty;
+    const int32_t groups = layout.GroupCount();
+    const auto columns = static_cast<size_t>(layout.RawColumns());
+    // As the copy walks a whole grid selected: TAB between columns, LF between rows; a group's
+    // cells, then the empty column after it.
+    auto walk = [&](int32_t from, int32_t to, auto sink) {
+        ColumnLayout::RowCursor cursor = layout.RowsFrom(from);
+        for (int32_t row = from; row < to; ++row, cursor.Next()) {
+            for (int32_t group = 0; group < groups; ++group) {
+                const int64_t rawRow = cursor.RawRow(group);
+                const bool last = group + 1 == groups;
+                if (rawRow >= 0) {
+                    const Grid::RowView cells = raw.RowCells(static_cast<int32_t>(rawRow));
+                    for (size_t column = 0; column < columns; ++column) {
+                        sink.PutCell(cells[column]);
+                        if (!last || column + 1 < columns)
+                            sink.PutByte('\t');
+                    }
+                } else {
+                    for (size_t column = 0; column < columns; ++column) {
+                        sink.PutCell(kEmpty);
+                        if (!last || column + 1 < columns)
+                            sink.PutByte('\t');
+                    }
+                }
+                if (!last) {
+                    sink.PutCell(kEmpty);
+                    sink.PutByte('\t');
+                }
+            }
+            if (row + 1 < layout.Rows())
+                sink.PutByte('\n');
+        }
+        return sink;
+    };
+    OfferWrittenText([&](auto make) {
+        WriteTextInParts(0, layout.Rows(), layout.Columns(), ExportCells{}, walk, make);
+    });
 }

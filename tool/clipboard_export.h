@@ -6,6 +6,7 @@
 
 #include "runtime/grid.h"
 #include "runtime/grid_clipboard.h"
+#include "tool/column_layout.h"
 
 // How the export writes a cell: its text without a space byte outside two-byte characters,
 // nothing for an empty cell; in quotes with each quote doubled when what is left holds a TAB,
@@ -37,3 +38,7 @@ class ExportCells {
 // The grid's selected block in export form as the clipboard's only content. Throws when the
 // clipboard refuses it or memory runs out; the clipboard then keeps what it held.
 void ExportToClipboard(const Grid& grid);
+
+// The text ExportToClipboard gives for the whole result grid that layout fills from raw, read
+// from raw through the layout without the grid, and offered the same way.
+void ExportLayoutToClipboard(const Grid& raw, const ColumnLayout& layout);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <new>
 #include <vector>
 
@@ -21,103 +20,84 @@ void RebuildGrid(Grid& grid, int32_t rows, int32_t columns, int32_t width, bool 
     }
 }
 
-namespace {
-
-// Where a page begins: its first result row, and the raw row (counted from 1) it starts with.
-struct PageStart {
-    int64_t resultRow = 1;
-    int64_t sourceRow = 2;
-};
-
-// Walks the pages as the layout fills them, from the page at `from` on, until a page would
-// begin at or below the result row `stopRow`: pageBegins(page) for each page, and
-// place(resultRow, group, rawRow) for every data row. Returns the number of result rows, the
-// title row included, when it walks to the end. The same walk counts, then places: the result
-// is sized once, before anything is written.
-template <class PageBegins, class Place>
-int64_t WalkPages(const Grid& raw, int32_t groupCount, int32_t rowsPerPage,
-                  const LayoutSettings& settings, PageStart from, int64_t stopRow,
-                  PageBegins pageBegins, Place place) {
+ColumnLayout::ColumnLayout(const Grid& raw, const LayoutSettings& settings, int64_t cellBudget)
+    : rowsPerPage_(settings.rowsPerPage < 2 ? 46 : settings.rowsPerPage),
+      groupCount_(settings.groupCount < 2 ? 2 : settings.groupCount),
+      rawColumns_(raw.ColumnCount()) {
     const int32_t breakColumn = settings.breakColumn;
-    const int64_t rows = raw.RowCount();
-    int64_t sourceRow = from.sourceRow;
-    auto breaksBefore = [&](int64_t rowsOnPage) {
-        if (breakColumn <= 0 || rowsOnPage <= 0)
-            return false;
-        // Outside the table both reads give nothing, and nothing equals nothing.
-        return raw.CellTextView(sourceRow - 1, breakColumn - 1) !=
-               raw.CellTextView(sourceRow - 2, breakColumn - 1);
+    // Outside the table both reads give nothing, and nothing equals nothing.
+    auto breaksBefore = [&](int64_t rawRow) {
+        return breakColumn > 0 && raw.CellTextView(rawRow, breakColumn - 1) !=
+                                      raw.CellTextView(rawRow - 1, breakColumn - 1);
     };
-    int64_t resultRows = from.resultRow;
-    while (sourceRow <= rows && resultRows < stopRow) {
-        const int64_t pageBaseRow = resultRows;
-        pageBegins(PageStart{pageBaseRow, sourceRow});
-        int64_t rowsOnPage = 0;
-        bool pageEnded = false;
-        for (int32_t group = 0; group < groupCount && !pageEnded; ++group) {
-            for (int32_t step = 0; step < rowsPerPage; ++step) {
-                if (sourceRow > rows) {
-                    pageEnded = true;
-                    break;
-                }
-                if (breaksBefore(rowsOnPage)) {
-                    if (group == 0 && settings.fillWithBlankRows)
-                        resultRows += rowsPerPage - rowsOnPage;
-                    pageEnded = true;
-                    break;
-                }
-                if (group == 0)
-                    ++resultRows;
-                place(pageBaseRow + rowsOnPage % rowsPerPage, group, sourceRow - 1);
-                ++sourceRow;
-                ++rowsOnPage;
-            }
-        }
+    const int64_t rawRows = raw.RowCount();
+    const int64_t pageCapacity = int64_t{groupCount_} * rowsPerPage_;
+    int64_t rows = 1;
+    for (int64_t next = 1; next < rawRows;) {
+        Page page{rows, next, 0};
+        do {
+            ++page.rawRows;
+            ++next;
+        } while (next < rawRows && page.rawRows < pageCapacity && !breaksBefore(next));
+        // Short of a full first group with rows left: a break ended the page.
+        const bool brokeInFirstGroup = next < rawRows && page.rawRows < rowsPerPage_;
+        rows += brokeInFirstGroup && settings.fillWithBlankRows
+                    ? rowsPerPage_
+                    : std::min<int64_t>(page.rawRows, rowsPerPage_);
+        pages_.push_back(page);
     }
-    return resultRows;
+    const int64_t columns = int64_t{groupCount_} * rawColumns_ + groupCount_ - 1;
+    // A grid cannot count beyond 32 bits; such a result is as impossible as one past memory.
+    if (columns > INT32_MAX || rows > INT32_MAX || columns * rows > cellBudget)
+        throw std::bad_alloc();
+    rows_ = static_cast<int32_t>(rows);
+    columns_ = static_cast<int32_t>(columns);
 }
 
-}  // namespace
+int64_t ColumnLayout::RowCursor::RawRow(int32_t group) const {
+    if (row_ == 0)
+        return 0;
+    const Page& page = layout_->pages_[page_];
+    const int64_t onPage = int64_t{group} * layout_->rowsPerPage_ + (row_ - page.firstRow);
+    return row_ - page.firstRow < layout_->rowsPerPage_ && onPage < page.rawRows
+               ? page.firstRawRow + onPage
+               : -1;
+}
+
+void ColumnLayout::RowCursor::Next() {
+    ++row_;
+    if (page_ + 1 < layout_->pages_.size() && layout_->pages_[page_ + 1].firstRow <= row_)
+        ++page_;
+}
+
+ColumnLayout::RowCursor ColumnLayout::RowsFrom(int32_t row) const {
+    // The page that holds row: the last that starts at or before it (the first for row 0).
+    const auto after =
+        std::upper_bound(pages_.begin(), pages_.end(), row,
+                         [](int64_t at, const Page& page) { return at < page.firstRow; });
+    return {*this, row,
+            after == pages_.begin() ? 0 : static_cast<size_t>(after - pages_.begin()) - 1};
+}
+
+void FillColumnLayout(const Grid& raw, const ColumnLayout& layout, int32_t width, Grid& result) {
+    Grid::BatchUpdate batch(result);
+    RebuildGrid(result, layout.Rows(), layout.Columns(), width, true);
+    const int32_t columns = layout.RawColumns();
+    // The rows in parts side by side, each from its own first row.
+    result.WriteInParts(
+        0, layout.Rows(), [&](Grid::PartWriter& writer, int32_t firstRow, int32_t endRow) {
+            ColumnLayout::RowCursor cursor = layout.RowsFrom(firstRow);
+            for (int32_t row = firstRow; row < endRow; ++row, cursor.Next()) {
+                for (int32_t group = 0; group < layout.GroupCount(); ++group) {
+                    const int64_t rawRow = cursor.RawRow(group);
+                    if (rawRow >= 0)
+                        writer.CopyCells(row, layout.GroupStart(group), raw, rawRow, 0, columns);
+                }
+            }
+        });
+}
 
 void BuildColumnLayout(const Grid& raw, Grid& result, const LayoutSettings& settings) {
-    const int32_t rowsPerPage = settings.rowsPerPage < 2 ? 46 : settings.rowsPerPage;
-    const int32_t groupCount = settings.groupCount < 2 ? 2 : settings.groupCount;
-    const int32_t columns = raw.ColumnCount();
-    const int64_t resultColumns = int64_t{groupCount} * columns + groupCount - 1;
-    std::vector<PageStart> pages;
-    const int64_t resultRows = WalkPages(
-        raw, groupCount, rowsPerPage, settings, PageStart{}, INT64_MAX,
-        [&](PageStart page) { pages.push_back(page); }, [](int64_t, int32_t, int64_t) {});
-    // A grid cannot count beyond 32 bits; such a result is as impossible as one past memory.
-    if (resultColumns > INT32_MAX || resultRows > INT32_MAX ||
-        resultColumns * resultRows > result.CellBudget())
-        throw std::bad_alloc();
-
-    Grid::BatchUpdate batch(result);
-    RebuildGrid(result, static_cast<int32_t>(resultRows), static_cast<int32_t>(resultColumns),
-                settings.columnWidth, true);
-    // A group's first column: the groups before it and an empty column after each.
-    auto groupStart = [columns](int64_t group) {
-        return static_cast<int32_t>(group * columns + group);
-    };
-    for (int32_t group = 0; group < groupCount; ++group)
-        result.CopyCellsFrom(0, groupStart(group), raw, 0, 0, columns);
-    // The data rows in parts side by side, each walking from the page its first row lies in
-    // and placing only its own rows.
-    auto placePart = [&](Grid::PartWriter& writer, int32_t firstRow, int32_t endRow) {
-        if (firstRow >= endRow)
-            return;
-        const auto page = std::upper_bound(
-            pages.begin(), pages.end(), firstRow,
-            [](int64_t row, const PageStart& start) { return row < start.resultRow; });
-        auto place = [&](int64_t resultRow, int32_t group, int64_t rawRow) {
-            if (resultRow >= firstRow && resultRow < endRow)
-                writer.CopyCells(static_cast<int32_t>(resultRow), groupStart(group), raw, rawRow, 0,
-                                 columns);
-        };
-        WalkPages(
-            raw, groupCount, rowsPerPage, settings, *std::prev(page), endRow, [](PageStart) {},
-            place);
-    };
-    result.WriteInParts(1, static_cast<int32_t>(resultRows), placePart);
+    const ColumnLayout layout(raw, settings, result.CellBudget());
+    FillColumnLayout(raw, layout, settings.columnWidth, result);
 }

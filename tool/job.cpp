@@ -28,11 +28,13 @@ TableSize ImportTable(Grid& raw, std::string_view text, int32_t width) {
 }
 
 void LayOutAndExport(const Grid& raw, Grid& result, const LayoutSettings& settings) {
+    const ColumnLayout layout(raw, settings, result.CellBudget());
+    // The text first, read from raw through the layout: the clipboard lets its old text go
+    // before the result grid takes its memory.
+    ExportLayoutToClipboard(raw, layout);
     Grid laidOut(result.Design());
     laidOut.SetCellBudget(result.CellBudget());
-    BuildColumnLayout(raw, laidOut, settings);
-    laidOut.SelectRange(0, 0, laidOut.RowCount() - 1, laidOut.ColumnCount() - 1);
-    ExportToClipboard(laidOut);
+    FillColumnLayout(raw, layout, settings.columnWidth, laidOut);
     result.SwapContents(laidOut);
     result.MoveFocus(0, 0);
 }

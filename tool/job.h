@@ -17,8 +17,10 @@
 // std::bad_alloc with raw unchanged.
 TableSize ImportTable(Grid& raw, std::string_view text, int32_t width);
 
-// Lays raw out by settings in a grid of its own, writes the whole of it once in export form
-// to the clipboard, then puts it in result's place with its focus on the top-left cell. A
-// result over result's cell budget, memory running out or the clipboard refusing the text
-// throws, with result and the clipboard unchanged.
+// Works out raw's layout by settings, writes its whole text once in export form to the
+// clipboard, then fills a grid of its own with it and puts that in result's place with its
+// focus on the top-left cell. A result over result's cell budget, memory running out before
+// the text is placed, or the clipboard refusing it throws with result and the clipboard
+// unchanged; memory running out while the grid is filled throws with the new text placed
+// and result as it was.
 void LayOutAndExport(const Grid& raw, Grid& result, const LayoutSettings& settings);

@@ -136,20 +136,20 @@ int main(int argc, char** argv) {
     }
     const LayoutSettings settings{.breakColumn = 1, .columnWidth = 40, .fillWithBlankRows = true};
     start = Clock::now();
-    BuildColumnLayout(coreRaw, coreResult, settings);
-    const double layout = Since(start);
-    coreResult.SelectRange(0, 0, coreResult.RowCount() - 1, coreResult.ColumnCount() - 1);
-    start = Clock::now();
-    ExportToClipboard(coreResult);
+    const ColumnLayout layout(coreRaw, settings, coreResult.CellBudget());
+    ExportLayoutToClipboard(coreRaw, layout);
     const double exported = Since(start);
+    start = Clock::now();
+    FillColumnLayout(coreRaw, layout, settings.columnWidth, coreResult);
+    const double laidOut = Since(start);
     std::printf(
         "program: import click %.3f s, preprocess click to message box %.3f s, "
         "peak working set %.0f MB (%.2f x the text)\n",
         importClick, preprocessClick, peak, peak * (1 << 20) / textSize);
     std::printf(
         "steps: clipboard read %.3f s, measure %.3f s, import job %.3f s (with its "
-        "measure); layout %.3f s, export %.3f s\n",
-        read, measure, import, layout, exported);
+        "measure); export %.3f s (with the layout's plan), filling the result %.3f s\n",
+        read, measure, import, exported, laidOut);
     std::printf("RESULT %.6f %.6f %.3f\n", importClick, preprocessClick,
                 peak * (1 << 20) / textSize);
     UnloadWindow(MainWindow);
