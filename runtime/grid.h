@@ -84,6 +84,9 @@ class Grid {
         return CellAt(row, column).View();
     }
 
+    // The empty text, as every cell of a run not yet allocated reads.
+    static const CellText kEmptyCell;
+
   private:
     // A run's cells start some cache lines into their memory, more for each column: runs are
     // of one power-of-two size, and unskewed the cells of a row, one in each run, would all
@@ -276,8 +279,6 @@ class Grid {
     // block of a larger one.
     static constexpr int kBlockRowsLog2 = std::countr_zero(unsigned{kRowsPerBlock});
     static constexpr int64_t kBlockRows = kRowsPerBlock;
-    // What every cell of a run not yet allocated reads as.
-    static const CellText kEmptyCell;
     size_t RunIndex(int64_t row, int64_t column) const {
         return static_cast<size_t>(row >> kBlockRowsLog2) * static_cast<size_t>(columns_) +
                static_cast<size_t>(column);

@@ -83,8 +83,11 @@ class Workers {
 size_t PartsFor(int64_t cells) {
     // Below this a part costs more to hand out than to do.
     constexpr int64_t kCellsPerPart = int64_t{1} << 18;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto wanted = static_cast<size_t>(std::max<int64_t>(1, cells / kCellsPerPart));
+    if (cells < 2 * kCellsPerPart)
+        return 1;
+    // Asked once: the answer reads a system file, and the reader asks before each search.
+    static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto wanted = static_cast<size_t>(cells / kCellsPerPart);
     return std::min({wanted, cores, kMaxParts});
 }
 

@@ -1,6 +1,6 @@
 #include "tool/clipboard_export.h"
 
-#include <vector>
+#include <optional>
 
 #include "runtime/table_text.h"
 #include "runtime/text.h"
@@ -53,7 +53,6 @@ void ExportToClipboard(const Grid& grid) {
 }
 
 void ExportLayoutToClipboard(const Grid& raw, const ColumnLayout& layout) {
-    static const CellText kEmpty;
     const int32_t groups = layout.GroupCount();
     const auto columns = static_cast<size_t>(layout.RawColumns());
     // As the copy walks a whole grid selected: TAB between columns, LF between rows; a group's
@@ -63,23 +62,17 @@ void ExportLayoutToClipboard(const Grid& raw, const ColumnLayout& layout) {
         for (int32_t row = from; row < to; ++row, cursor.Next()) {
             for (int32_t group = 0; group < groups; ++group) {
                 const int64_t rawRow = cursor.RawRow(group);
+                std::optional<Grid::RowView> cells;
+                if (rawRow >= 0)
+                    cells = raw.RowCells(static_cast<int32_t>(rawRow));
                 const bool last = group + 1 == groups;
-                if (rawRow >= 0) {
-                    const Grid::RowView cells = raw.RowCells(static_cast<int32_t>(rawRow));
-                    for (size_t column = 0; column < columns; ++column) {
-                        sink.PutCell(cells[column]);
-                        if (!last || column + 1 < columns)
-                            sink.PutByte('\t');
-                    }
-                } else {
-                    for (size_t column = 0; column < columns; ++column) {
-                        sink.PutCell(kEmpty);
-                        if (!last || column + 1 < columns)
-                            sink.PutByte('\t');
-                    }
+                for (size_t column = 0; column < columns; ++column) {
+                    sink.PutCell(cells ? (*cells)[column] : Grid::kEmptyCell);
+                    if (!last || column + 1 < columns)
+                        sink.PutByte('\t');
                 }
                 if (!last) {
-                    sink.PutCell(kEmpty);
+                    sink.PutCell(Grid::kEmptyCell);
                     sink.PutByte('\t');
                 }
             }
